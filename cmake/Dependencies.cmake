@@ -1,0 +1,25 @@
+# Every library comes from Debian packages (tools/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(box2d REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+
+# Recast/Detour ship no CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+add_library(recast::recast INTERFACE IMPORTED)
+target_include_directories(recast::recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast::recast INTERFACE ${RECAST_LIB} ${DETOUR_LIB})
+
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(stb::stb INTERFACE IMPORTED)
+target_include_directories(stb::stb INTERFACE ${STB_INCLUDE_DIR})

@@ -1,0 +1,5 @@
+#include "engine/app/application.hpp"
+
+namespace eng {
+int runApplication(int, char**) { return 0; }
+} // namespace eng

@@ -1,0 +1,334 @@
+// Scene files and templates.
+//
+// {
+//   "include": ["world/village.json"],          // more objects, appended in order
+//   "objects": [
+//     { "id": "lamp", "name": "Lamp", "tag": "Interactable", "layer": "Interactable",
+//       "active": true, "saved": true,
+//       "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//       "components": [ { "type": "Lamp", "intensity": 2, "bulb": "@bulb" } ],
+//       "children": [ { "id": "bulb", ... } ] },
+//     { "id": "fence3", "template": "Fence", "position": [4, 0, 9] }   // a template copy
+//   ]
+// }
+#include "engine/core/engine.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+
+#include <deque>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string where(const std::filesystem::path& file, const std::string& objectId,
+                  const std::string& component = {}, const std::string& field = {}) {
+    std::string s = file.filename().string() + ": object '" + objectId + "'";
+    if (!component.empty()) s += ", component '" + component + "'";
+    if (!field.empty()) s += ", field '" + field + "'";
+    return s;
+}
+
+/// Keeps include paths inside the scenes folder.
+bool safeRelative(const std::string& p) {
+    std::filesystem::path path(p);
+    if (p.empty() || path.is_absolute()) return false;
+    for (auto& part : path.lexically_normal())
+        if (part == "..") return false;
+    return true;
+}
+
+const std::set<std::string> kObjectKeys = {"id",     "name",       "tag",      "layer",
+                                           "active", "saved",      "position", "rotation",
+                                           "scale",  "components", "children", "template"};
+
+} // namespace
+
+struct SceneLoader::Pending {
+    Component* component;
+    const Json* data;
+    std::filesystem::path file;
+    std::string objectId;
+    std::string prefix;
+};
+
+SceneLoader::SceneLoader(std::filesystem::path scenesDir) : scenesDir_(std::move(scenesDir)) {}
+
+Result<Json> SceneLoader::readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Status::Error(file.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        size_t line = 1 + size_t(std::count(text.begin(),
+                                            text.begin() + std::min(text.size(), e.byte), '\n'));
+        return Status::Error(file.filename().string() + ":" + std::to_string(line) +
+                             ": bad JSON: " + e.what());
+    }
+}
+
+namespace {
+
+class LoadRefs : public RefContext {
+public:
+    LoadRefs(Scene& scene, std::map<std::string, GameObject*>& local, SceneLoader& loader,
+             const std::function<bool(const std::string&)>& templateExists)
+        : scene_(scene), local_(local), templateExists_(templateExists) {}
+    std::string prefix;
+
+    GameObject* resolve(const std::string& id) override {
+        if (!prefix.empty()) {
+            auto it = local_.find(prefix + id);
+            if (it != local_.end()) return it->second;
+        }
+        auto it = local_.find(id);
+        if (it != local_.end()) return it->second;
+        if (GameObject* g = scene_.findById(id)) return g;
+        throw DataError("dangling reference '@" + id + "'");
+    }
+    std::string idOf(const GameObject& obj) const override { return obj.id(); }
+    void checkTemplate(const std::string& name) override {
+        if (!templateExists_(name)) throw DataError("unknown template '" + name + "'");
+    }
+
+private:
+    Scene& scene_;
+    std::map<std::string, GameObject*>& local_;
+    const std::function<bool(const std::string&)>& templateExists_;
+};
+
+Vec3 readVec3(const Json& j, const char* key, Vec3 fallback) {
+    if (!j.contains(key)) return fallback;
+    Vec3 v;
+    struct NoRefs : RefContext {
+        GameObject* resolve(const std::string&) override { return nullptr; }
+        std::string idOf(const GameObject&) const override { return {}; }
+    } none;
+    Codec<Vec3>::read(j[key], v, none);
+    return v;
+}
+
+Quat readRotation(const Json& j) {
+    if (!j.contains("rotation")) return math::Identity;
+    const Json& r = j["rotation"];
+    if (r.is_array() && r.size() == 3) return math::fromEuler(readVec3(j, "rotation", Vec3(0)));
+    struct NoRefs : RefContext {
+        GameObject* resolve(const std::string&) override { return nullptr; }
+        std::string idOf(const GameObject&) const override { return {}; }
+    } none;
+    Quat q;
+    Codec<Quat>::read(r, q, none);
+    return q;
+}
+
+} // namespace
+
+const Json& SceneLoader::templateJson(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return it->second;
+    if (!safeRelative(name)) throw LoadError("bad template name '" + name + "'");
+    auto path = scenesDir_ / "templates" / (name + ".json");
+    auto r = readJson(path);
+    if (!r) throw LoadError(r.status().message());
+    Json j = std::move(r.value());
+    if (!j.is_object()) throw LoadError(path.filename().string() + ": a template is one object");
+    return templates_.emplace(name, std::move(j)).first->second;
+}
+
+void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
+                              const std::string& idPrefix, const std::filesystem::path& file,
+                              std::vector<Pending>& pending, bool runtimeCopy) {
+    if (!j.is_object()) throw LoadError(file.filename().string() + ": an object must be {...}");
+    std::string localId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
+    if (localId.empty())
+        throw LoadError(file.filename().string() + ": an object without an \"id\" (name '" +
+                        j.value("name", std::string("?")) + "')");
+    const std::string fullId = idPrefix + localId;
+    for (auto& [key, v] : j.items())
+        if (!kObjectKeys.count(key))
+            throw LoadError(where(file, fullId) + ": unknown key '" + key + "'");
+
+    const Json* body = &j;
+    std::string childPrefix = idPrefix;
+    std::filesystem::path bodyFile = file;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) throw LoadError(where(file, fullId) + ": bad template");
+        std::string tname = j["template"].get<std::string>();
+        try {
+            body = &templateJson(tname);
+        } catch (const LoadError& e) {
+            throw LoadError(where(file, fullId) + ": " + e.what());
+        }
+        bodyFile = scenesDir_ / "templates" / (tname + ".json");
+        childPrefix = fullId + "/";
+    }
+    auto pick = [&](const char* key) -> const Json& {
+        return j.contains(key) ? j[key] : (*body)[key];
+    };
+    auto has = [&](const char* key) { return j.contains(key) || body->contains(key); };
+
+    std::string name =
+        has("name") && pick("name").is_string() ? pick("name").get<std::string>() : localId;
+    std::string storedId = runtimeCopy ? std::string() : fullId;
+    if (!storedId.empty() && scene.findById(storedId))
+        throw LoadError(where(file, fullId) + ": duplicate id");
+    GameObject& g = scene.createFromData(storedId, name, parent);
+    localIds_[fullId] = &g;
+    // Inside a template copy, the template's own root id names the copy's root.
+    if (body != &j && body->contains("id") && (*body)["id"].is_string())
+        localIds_[childPrefix + (*body)["id"].get<std::string>()] = &g;
+    try {
+        if (has("tag")) g.setTag(pick("tag").get<std::string>());
+        if (has("layer")) {
+            const Json& l = pick("layer");
+            int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
+                                      : (l.is_number_integer() ? l.get<int>() : -1);
+            if (layer < 0 || layer > 31) throw DataError("unknown layer " + l.dump());
+            g.setLayer(layer);
+        }
+        if (has("active")) g.activeSelf_ = pick("active").get<bool>();
+        if (has("saved")) g.setSaved(pick("saved").get<bool>());
+        Transform& t = g.transform();
+        t.setLocalPosition(readVec3(j.contains("position") ? j : *body, "position", Vec3(0)));
+        t.setLocalRotation(readRotation(j.contains("rotation") ? j : *body));
+        t.setLocalScale(readVec3(j.contains("scale") ? j : *body, "scale", Vec3(1)));
+    } catch (const std::exception& e) {
+        throw LoadError(where(file, fullId) + ": " + e.what());
+    }
+
+    if (body->contains("components")) {
+        const Json& comps = (*body)["components"];
+        if (!comps.is_array())
+            throw LoadError(where(file, fullId) + ": \"components\" must be an array");
+        for (const Json& cj : comps) {
+            std::string type = cj.is_object() && cj.contains("type") && cj["type"].is_string()
+                                   ? cj["type"].get<std::string>()
+                                   : "";
+            if (type.empty())
+                throw LoadError(where(file, fullId) + ": a component without a \"type\"");
+            const ClassInfo* info = Registry::find(type);
+            if (!info) throw LoadError(where(file, fullId, type) + ": unknown component");
+            if (!info->create) throw LoadError(where(file, fullId, type) + ": abstract component");
+            Component* c = g.addComponent(*info);
+            pending.push_back({c, &cj, bodyFile, fullId, childPrefix});
+        }
+    }
+    if (body->contains("children")) {
+        const Json& kids = (*body)["children"];
+        if (!kids.is_array())
+            throw LoadError(where(file, fullId) + ": \"children\" must be an array");
+        for (const Json& k : kids)
+            buildObject(scene, k, &g.transform(), childPrefix, bodyFile, pending, runtimeCopy);
+    }
+}
+
+void SceneLoader::applyFields(Scene& scene, std::vector<Pending>& pending, const std::string&) {
+    std::function<bool(const std::string&)> templateExists = [&](const std::string& n) {
+        try {
+            templateJson(n);
+            return true;
+        } catch (const LoadError&) {
+            return false;
+        }
+    };
+    LoadRefs refs(scene, localIds_, *this, templateExists);
+    for (Pending& p : pending) {
+        const ClassInfo& info = p.component->classInfo();
+        refs.prefix = p.prefix;
+        for (auto& [key, value] : p.data->items()) {
+            if (key == "type") continue;
+            const FieldInfo* f = info.field(key);
+            if (!f || (f->flags & Private))
+                throw LoadError(where(p.file, p.objectId, info.name, key) + ": unknown field");
+            try {
+                f->read(*p.component, value, refs);
+            } catch (const std::exception& e) {
+                throw LoadError(where(p.file, p.objectId, info.name, key) + ": " + e.what());
+            }
+        }
+        for (const FieldInfo& f : info.fields)
+            if (f.isReference && !f.optional() && f.isEmpty && f.isEmpty(*p.component))
+                throw LoadError(where(p.file, p.objectId, info.name, f.name) +
+                                ": required reference is empty");
+    }
+}
+
+Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
+    scene.file_ = file;
+    localIds_.clear();
+    std::vector<Pending> pending;
+    std::deque<Json> docs; // kept alive (and in place) while fields are applied
+    std::set<std::string> seen;
+    std::function<void(const std::filesystem::path&)> loadFile =
+        [&](const std::filesystem::path& f) {
+            if (!seen.insert(f.lexically_normal().string()).second)
+                throw LoadError(f.filename().string() + ": included twice");
+            auto r = readJson(f);
+            if (!r) throw LoadError(r.status().message());
+            docs.push_back(std::move(r.value()));
+            const Json& doc = docs.back();
+            if (!doc.is_object())
+                throw LoadError(f.filename().string() + ": a scene file is {...}");
+            if (doc.contains("objects")) {
+                if (!doc["objects"].is_array())
+                    throw LoadError(f.filename().string() + ": \"objects\" must be an array");
+                for (const Json& o : doc["objects"])
+                    buildObject(scene, o, nullptr, "", f, pending, false);
+            }
+            if (doc.contains("include")) {
+                for (const Json& inc : doc["include"]) {
+                    std::string rel = inc.is_string() ? inc.get<std::string>() : "";
+                    if (!safeRelative(rel))
+                        throw LoadError(f.filename().string() + ": bad include " + inc.dump());
+                    loadFile(scenesDir_ / rel);
+                }
+            }
+        };
+    try {
+        loadFile(file);
+        applyFields(scene, pending, "");
+    } catch (const LoadError& e) {
+        localIds_.clear();
+        return Status::Error(e.what());
+    }
+    localIds_.clear();
+    return Status::Ok();
+}
+
+Result<GameObject*> SceneLoader::copyTemplate(Scene& scene, const std::string& templateName,
+                                              Transform* parent) {
+    localIds_.clear();
+    std::vector<Pending> pending;
+    GameObject* root = nullptr;
+    try {
+        const Json& body = templateJson(templateName);
+        auto file = scenesDir_ / "templates" / (templateName + ".json");
+        size_t before = scene.roots().size();
+        std::string rootId = body.value("id", std::string("root"));
+        Json shell = body;
+        shell["id"] = rootId;
+        buildObject(scene, shell, parent, "", file, pending, true);
+        root = localIds_.count(rootId) ? localIds_[rootId] : nullptr;
+        (void)before;
+        applyFields(scene, pending, "");
+    } catch (const LoadError& e) {
+        localIds_.clear();
+        if (root) scene.destroyNow(*root);
+        return Status::Error(std::string("instantiate '") + templateName + "': " + e.what());
+    }
+    localIds_.clear();
+    return root;
+}
+
+} // namespace eng

@@ -1,0 +1,3 @@
+#include "engine/app/application.hpp"
+
+int main(int argc, char** argv) { return eng::runApplication(argc, argv); }

@@ -1,0 +1,213 @@
+#include "probe.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempScenes {
+    fs::path root;
+    TempScenes() {
+        root = fs::temp_directory_path() /
+               ("ulb_scenes_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        fs::create_directories(root / "scenes" / "templates");
+    }
+    ~TempScenes() { fs::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / "scenes" / rel).parent_path());
+        std::ofstream(root / "scenes" / rel) << text;
+    }
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(SceneLoading, DataErrorsNameFileObjectComponentAndField) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"bad json", "{ \"objects\": [ { \"id\": \"x\", } ", "bad.json:1: bad JSON"},
+        {"unknown component", R"({"objects":[{"id":"x","components":[{"type":"Nope"}]}]})",
+         "bad.json: object 'x', component 'Nope': unknown component"},
+        {"unknown field", R"({"objects":[{"id":"x","components":[{"type":"Probe","lable":"a"}]}]})",
+         "bad.json: object 'x', component 'Probe', field 'lable': unknown field"},
+        {"wrong type", R"({"objects":[{"id":"x","components":[{"type":"AllTypes","i":"seven"}]}]})",
+         "bad.json: object 'x', component 'AllTypes', field 'i': expected an integer, got a "
+         "string"},
+        {"bad vector", R"({"objects":[{"id":"x","components":[{"type":"AllTypes","v3":[1,2]}]}]})",
+         "field 'v3': expected [x, y, z]"},
+        {"dangling reference",
+         R"({"objects":[{"id":"x","components":[{"type":"AllTypes","other":"@ghost"}]}]})",
+         "bad.json: object 'x', component 'AllTypes', field 'other': dangling reference '@ghost'"},
+        {"missing component on target",
+         R"({"objects":[{"id":"x","components":[{"type":"AllTypes","probe":"@x"}]}]})",
+         "field 'probe': object 'x' has no component Probe"},
+        {"required reference left empty",
+         R"({"objects":[{"id":"x","components":[{"type":"NeedsTarget"}]}]})",
+         "bad.json: object 'x', component 'NeedsTarget', field 'target': required reference is "
+         "empty"},
+        {"duplicate id", R"({"objects":[{"id":"x"},{"id":"x"}]})",
+         "bad.json: object 'x': duplicate id"},
+        {"missing id", R"({"objects":[{"name":"nameless"}]})", "an object without an \"id\""},
+        {"unknown key", R"({"objects":[{"id":"x","colour":1}]})",
+         "object 'x': unknown key 'colour'"},
+        {"unknown layer", R"({"objects":[{"id":"x","layer":"Nowhere"}]})", "unknown layer"},
+        {"unknown template",
+         R"({"objects":[{"id":"x","components":[{"type":"AllTypes","prefab":"Ghost"}]}]})",
+         "field 'prefab': unknown template 'Ghost'"},
+        {"include escaping the folder", R"({"include":["../secret.json"]})", "bad include"},
+        {"missing include", R"({"include":["nothere.json"]})", "nothere.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        TempScenes t;
+        t.write("bad.json", c.json);
+        eng::Engine engine(eng::EngineConfig{t.root});
+        eng::Status s = engine.loadSceneNow("bad");
+        ASSERT_FALSE(s.ok()) << c.name;
+        EXPECT_NE(s.message().find(c.message), std::string::npos)
+            << c.name << ": got \"" << s.message() << "\"";
+        EXPECT_EQ(engine.scene(), nullptr) << c.name; // nothing half-applied
+    }
+}
+
+TEST(SceneLoading, MissingSceneAndBadNamesAreErrors) {
+    test::World w;
+    EXPECT_FALSE(w.engine.loadSceneNow("nope").ok());
+    EXPECT_FALSE(w.engine.loadSceneNow("../core/scenes/lifecycle").ok());
+}
+
+TEST(SceneLoading, AFailedEndOfFrameLoadKeepsTheCurrentScene) {
+    test::World w;
+    ASSERT_TRUE(w.engine.loadSceneNow("lifecycle").ok());
+    auto old = eng::Log::setSink(nullptr);
+    w.engine.loadScene("nope");
+    w.frames(1);
+    eng::Log::setSink(old);
+    EXPECT_FALSE(w.engine.lastLoadStatus().ok());
+    EXPECT_EQ(w.engine.activeSceneName(), "lifecycle");
+}
+
+TEST(SceneLoading, EveryFieldTypeReadsFromSceneData) {
+    test::World w;
+    eng::Status st = w.engine.loadSceneNow("types");
+    ASSERT_TRUE(st.ok()) << st.message();
+    eng::Scene& s = *w.engine.scene();
+    eng::GameObject* holder = s.findById("holder");
+    eng::GameObject* target = s.findById("target");
+    ASSERT_TRUE(holder && target);
+    EXPECT_EQ(holder->tag(), "Interactable");
+    EXPECT_EQ(holder->layer(), 5);
+    EXPECT_TRUE(holder->saved());
+    EXPECT_NEAR(holder->transform().eulerAngles().y, 90.f, 1e-3f);
+    auto* t = holder->get<test::AllTypes>();
+    EXPECT_TRUE(t->b);
+    EXPECT_EQ(t->i, 7);
+    EXPECT_EQ(t->f, 2.5f);
+    EXPECT_EQ(t->s, "¡Hola! <color=#FF0000>");
+    EXPECT_EQ(t->v2, eng::Vec2(1, 2));
+    EXPECT_EQ(t->v3, eng::Vec3(1, 2, 3));
+    EXPECT_NEAR(eng::math::toEuler(t->q).y, 90.f, 1e-3f);
+    EXPECT_NEAR(t->col.g, 128.f / 255.f, 1e-6f);
+    EXPECT_NEAR(t->col.a, 128.f / 255.f, 1e-6f);
+    EXPECT_EQ(t->mood, test::Mood::Angry);
+    EXPECT_EQ(t->ints, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(t->flags, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(t->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(t->points.size(), 2u);
+    EXPECT_EQ(t->other, target);
+    EXPECT_EQ(t->otherRef.get(), target);
+    EXPECT_EQ(t->probe, target->getAll<test::Probe>()[0]);
+    EXPECT_EQ(t->probeRef.get(), target->getAll<test::Probe>()[1]);
+    EXPECT_EQ(t->objects, (std::vector<eng::GameObject*>{target, nullptr, holder}));
+    EXPECT_EQ(t->prefab.name, "Crate");
+    EXPECT_EQ(t->sound.name, "door_open");
+    // The included file's template copy.
+    eng::GameObject* extra = s.findById("extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->name(), "Extra");
+    EXPECT_EQ(extra->transform().position(), eng::Vec3(5, 0, 0));
+    eng::GameObject* lid = s.findById("extra/lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->get<test::AllTypes>()->other, extra);
+}
+
+TEST(SceneLoading, EveryFieldTypeRoundTripsThroughJson) {
+    test::World w;
+    ASSERT_TRUE(w.engine.loadSceneNow("types").ok());
+    eng::Scene& s = *w.engine.scene();
+    struct Ids : eng::RefContext {
+        eng::Scene& scene;
+        explicit Ids(eng::Scene& sc) : scene(sc) {}
+        eng::GameObject* resolve(const std::string& id) override {
+            if (auto* g = scene.findById(id)) return g;
+            throw eng::DataError("dangling reference '@" + id + "'");
+        }
+        std::string idOf(const eng::GameObject& g) const override { return g.id(); }
+    } ids(s);
+    auto* src = s.findById("holder")->get<test::AllTypes>();
+    auto& copyObj = s.createObject("copy");
+    auto* dst = copyObj.addComponent<test::AllTypes>();
+    for (const eng::FieldInfo& f : src->classInfo().fields) {
+        eng::Json j = f.write(*src, ids);
+        f.read(*dst, j, ids);
+        EXPECT_EQ(f.write(*dst, ids), j) << f.name;
+    }
+    EXPECT_EQ(dst->probeRef.get(), src->probeRef.get());
+    EXPECT_EQ(dst->objects, src->objects);
+    EXPECT_TRUE(src->classInfo().field("b")->saved());
+    EXPECT_FALSE(src->classInfo().field("f")->saved());
+}
+
+TEST(Templates, CopiesGetFreshObjectsAndInternalReferences) {
+    test::World w;
+    eng::Scene& s = w.empty();
+    eng::GameObject* one = s.instantiate("Crate", {0, 0, 0}, eng::math::Identity);
+    eng::GameObject* two = s.instantiate("Crate", {3, 0, 0}, eng::math::Identity);
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(one->id().empty()); // run-time copies have no save identity
+    auto* lidOne = one->transform().find("Lid")->gameObject().get<test::AllTypes>();
+    auto* lidTwo = two->transform().find("Lid")->gameObject().get<test::AllTypes>();
+    EXPECT_EQ(lidOne->other, one);
+    EXPECT_EQ(lidTwo->other, two);
+    EXPECT_EQ(lidTwo->probeRef.get(), two->get<test::Probe>());
+    EXPECT_EQ(lidTwo->objects[0], &lidTwo->gameObject());
+
+    eng::GameObject* child = s.instantiateChild("Crate", two->transform());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->transform().parent(), &two->transform());
+    EXPECT_EQ(child->transform().position(), eng::Vec3(3, 0, 0));
+
+    auto old = eng::Log::setSink(nullptr);
+    EXPECT_EQ(s.instantiate("Ghost", {0, 0, 0}, eng::math::Identity), nullptr);
+    eng::Log::setSink(old);
+}
+
+TEST(Scenes, LookUpsByNameIdAndHierarchy) {
+    test::World w;
+    ASSERT_TRUE(w.engine.loadSceneNow("lifecycle").ok());
+    eng::Scene& s = *w.engine.scene();
+    EXPECT_EQ(s.findObject("b"), s.findById("b"));
+    EXPECT_EQ(s.findObject("d"), nullptr); // inactive objects are not found by name
+    EXPECT_NE(s.findById("d"), nullptr);
+    auto all = s.allObjects();
+    std::vector<std::string> ids;
+    for (auto* g : all)
+        ids.push_back(g->id());
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    eng::GameObject* a = s.findById("a");
+    EXPECT_EQ(a->getInChildren<test::Probe>()->label, "a");
+    EXPECT_EQ(a->getAllInChildren<test::Probe>().size(), 2u);
+    EXPECT_EQ(s.findById("b")->getInParents<test::Probe>()->label, "b");
+    EXPECT_EQ(s.findById("c")->getAllInChildren<test::Probe>(true).size(), 2u);
+    EXPECT_TRUE(s.findById("c")->getAllInChildren<test::Probe>(false).empty());
+}
