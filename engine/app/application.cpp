@@ -1,5 +1,206 @@
 #include "engine/app/application.hpp"
 
+#include "engine/core/core.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#ifndef ULB_VERSION
+#define ULB_VERSION "0.0.0"
+#endif
+#ifndef ULB_SOURCE_DIR
+#define ULB_SOURCE_DIR "."
+#endif
+
 namespace eng {
-int runApplication(int, char**) { return 0; }
+
+const char* buildVersion() { return ULB_VERSION; }
+
+std::string usage() {
+    return "usage: ulbrenteza [options]\n"
+           "  --help               show this help and exit\n"
+           "  --version            print the version and exit\n"
+           "  --headless           no window and no sound\n"
+           "  --frames N           quit after N frames\n"
+           "  --fixed-dt S         advance every frame by S seconds\n"
+           "  --seed N             seed of the random source\n"
+           "  --data-dir DIR       where preferences and saves are kept\n"
+           "  --scene NAME         start in this scene instead of the boot scene\n"
+           "  --assets DIR         folder holding scenes/ and assets/\n"
+           "  --width W --height H window size (default 1280 x 720)\n"
+           "  --fullscreen         start in full screen\n"
+           "  --screenshot FILE    write the last frame to a PNG file\n"
+           "  --input-script FILE  drive the game from a scripted input file\n"
+           "  --dump-state FILE    write a JSON snapshot of the game state at exit\n";
+}
+
+namespace {
+
+template <typename T> bool parseNumber(const std::string& s, T& out) {
+    try {
+        size_t used = 0;
+        if constexpr (std::is_same_v<T, float>) out = std::stof(s, &used);
+        else if constexpr (std::is_same_v<T, long>) out = std::stol(s, &used);
+        else if constexpr (std::is_same_v<T, int>) out = std::stoi(s, &used);
+        else out = T(std::stoull(s, &used));
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        auto bad = [&](const std::string& why) {
+            return Status::Error(a + ": " + why + "\n" + usage());
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) return bad("needs a frame count");
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            float dt = 0;
+            if (!value(v) || !parseNumber(v, dt) || !(dt > 0.f) || dt > 1.f)
+                return bad("needs seconds between 0 and 1");
+            o.fixedDt = dt;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || v.empty() || v[0] == '-' || !parseNumber(v, s)) return bad("needs a number");
+            o.seed = s;
+        } else if (a == "--width" || a == "--height") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 64 || n > 16384) return bad("needs pixels");
+            (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" ||
+                   a == "--input-script" || a == "--dump-state" || a == "--scene") {
+            if (!value(v) || v.empty()) return bad("needs a value");
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--assets") o.assetRoot = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--input-script") o.inputScript = v;
+            else if (a == "--dump-state") o.dumpState = v;
+            else o.scene = v;
+        } else {
+            return Status::Error("unknown option '" + a + "'\n" + usage());
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultDataDir(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / appName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / appName;
+    return std::filesystem::current_path() / ("." + appName);
+}
+
+Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot) {
+    ProjectInfo info;
+    auto path = assetRoot / "scenes" / "project.json";
+    if (!std::filesystem::exists(path)) return info;
+    auto j = SceneLoader::readJson(path);
+    if (!j) return j.status();
+    const Json& p = j.value();
+    try {
+        info.product = p.value("product", info.product);
+        info.bootScene = p.value("bootScene", info.bootScene);
+        info.mainScene = p.value("mainScene", info.mainScene);
+        if (p.contains("layers"))
+            for (auto& [name, index] : p["layers"].items()) {
+                int l = index.get<int>();
+                if (l < 0 || l > 31) return Status::Error(path.string() + ": bad layer " + name);
+                Layers::set(l, name);
+            }
+    } catch (const std::exception& e) {
+        return Status::Error(path.string() + ": " + e.what());
+    }
+    return info;
+}
+
+static std::vector<AppInstaller>& installers() {
+    static std::vector<AppInstaller> list;
+    return list;
+}
+
+void addInstaller(AppInstaller fn) { installers().push_back(std::move(fn)); }
+
+int runApplication(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (!parsed) {
+        std::fprintf(stderr, "%s", parsed.status().message().c_str());
+        return 2;
+    }
+    AppOptions opt = parsed.value();
+    if (opt.help) {
+        std::printf("%s", usage().c_str());
+        return 0;
+    }
+    if (opt.assetRoot.empty()) {
+        const char* env = std::getenv("ULB_ASSET_ROOT");
+        opt.assetRoot = env && *env ? env : ULB_SOURCE_DIR;
+    }
+    auto project = loadProject(opt.assetRoot);
+    if (!project) {
+        std::fprintf(stderr, "%s\n", project.status().message().c_str());
+        return 1;
+    }
+    if (opt.version) {
+        std::printf("%s %s\n", project->product.c_str(), buildVersion());
+        return 0;
+    }
+    if (opt.dataDir.empty()) opt.dataDir = defaultDataDir("ulbrenteza");
+    if (opt.seed) Random::seed(*opt.seed);
+    else Random::seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    Engine engine(EngineConfig{opt.assetRoot, 0.02f});
+    for (auto& install : installers()) install(engine, opt);
+
+    std::string first = opt.scene.empty() ? project->bootScene : opt.scene;
+    Status s = engine.loadSceneNow(first);
+    if (!s) {
+        std::fprintf(stderr, "%s\n", s.message().c_str());
+        return 1;
+    }
+
+    const float headlessDt = opt.fixedDt.value_or(1.f / 60.f);
+    auto last = std::chrono::steady_clock::now();
+    for (long frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+        float dt = headlessDt;
+        if (!opt.fixedDt) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frame == 0) dt = headlessDt;
+        }
+        engine.step(dt);
+        if (!engine.lastLoadStatus().ok()) {
+            std::fprintf(stderr, "%s\n", engine.lastLoadStatus().message().c_str());
+            engine.shutdown();
+            return 1;
+        }
+        if (engine.quitRequested()) break;
+        if (opt.headless && !opt.fixedDt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine.shutdown();
+    return 0;
+}
+
 } // namespace eng

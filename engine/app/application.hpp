@@ -1,6 +1,56 @@
 #pragma once
-// The application: command line, engine set-up, the main loop.
+// The application: command line, engine set-up and the main loop.
+#include "engine/core/status.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace eng {
+
+class Engine;
+
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;      // quit after N frames
+    std::optional<float> fixedDt;    // seconds per frame instead of the real clock
+    std::optional<uint64_t> seed;
+    std::filesystem::path dataDir;   // preferences and saves
+    std::filesystem::path assetRoot; // folder holding scenes/ and assets/
+    std::string scene;               // empty: the project's boot scene
+    std::filesystem::path screenshot;
+    std::filesystem::path inputScript;
+    std::filesystem::path dumpState;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+/// Parses argv (without argv[0]); an unknown option or a bad value is an error.
+Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+/// Where preferences and saves go by default: $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
+std::filesystem::path defaultDataDir(const std::string& appName);
+
+/// Project data read from scenes/project.json: product name, boot scene, layer names.
+struct ProjectInfo {
+    std::string product = "Game";
+    std::string bootScene = "StartScene";
+    std::string mainScene;
+};
+Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot);
+
+/// The build's version string.
+const char* buildVersion();
+
+/// Hooks a game links in: called once the engine exists, before the first scene loads.
+using AppInstaller = std::function<void(Engine&, const AppOptions&)>;
+void addInstaller(AppInstaller fn);
 
 /// Parses the command line, runs the game and returns the process exit code.
 int runApplication(int argc, char** argv);
