@@ -1,0 +1,53 @@
+#include "engine/app/application.hpp"
+
+#include <gtest/gtest.h>
+
+using eng::parseCommandLine;
+
+TEST(CommandLine, ParsesEveryOption) {
+    auto r = parseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed",
+                               "42", "--data-dir", "/tmp/d", "--scene", "Main", "--width",
+                               "640", "--height", "360", "--screenshot", "out.png"});
+    ASSERT_TRUE(r.ok()) << r.status().message();
+    const eng::AppOptions& o = r.value();
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.scene, "Main");
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 360);
+    EXPECT_EQ(o.screenshot, "out.png");
+}
+
+TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames: needs a frame count"},
+        {{"--frames", "ten"}, "--frames: needs a frame count"},
+        {{"--frames", "-1"}, "--frames: needs a frame count"},
+        {{"--fixed-dt", "0"}, "--fixed-dt: needs seconds"},
+        {{"--fixed-dt", "abc"}, "--fixed-dt: needs seconds"},
+        {{"--seed", "-3"}, "--seed: needs a number"},
+        {{"--scene"}, "--scene: needs a value"},
+        {{"--width", "10"}, "--width: needs pixels"},
+    };
+    for (auto& c : cases) {
+        auto r = parseCommandLine(c.args);
+        ASSERT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.status().message().find(c.message), std::string::npos) << r.status().message();
+        EXPECT_NE(r.status().message().find("usage:"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, DefaultDataDirFollowsXdg) {
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(eng::defaultDataDir("game"), std::filesystem::path("/tmp/xdg/game"));
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(eng::defaultDataDir("game"), std::filesystem::path("/home/someone/.local/share/game"));
+}
