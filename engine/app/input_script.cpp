@@ -1,0 +1,306 @@
+#include "engine/app/input_script.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/scripted_device.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, std::function<bool()>>& conditions() {
+    static std::map<std::string, std::function<bool()>> c;
+    return c;
+}
+
+std::vector<StateDump::Writer>& writers() {
+    static std::vector<StateDump::Writer> w;
+    return w;
+}
+
+bool number(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+/// "12" frames or "1.5s" seconds.
+bool duration(const std::string& s, bool& seconds, double& value) {
+    seconds = !s.empty() && s.back() == 's';
+    return number(seconds ? s.substr(0, s.size() - 1) : s, value) && value >= 0;
+}
+
+struct Parsed {
+    std::string error;
+};
+
+// Checks one step's shape; returns an empty string when it is well formed.
+std::string check(const std::vector<std::string>& w) {
+    const std::string& v = w[0];
+    auto args = [&](size_t n) { return w.size() == n + 1; };
+    double d = 0;
+    bool secs = false;
+    auto num = [&](size_t i) { return i < w.size() && number(w[i], d); };
+    if (v == "wait") {
+        if (args(1) && duration(w[1], secs, d)) return {};
+        if (w.size() >= 3 && w[1] == "until") return {};
+        return "wait takes frames (\"wait 10\"), seconds (\"wait 1.5s\") or \"wait until NAME\"";
+    }
+    if (v == "at") return args(1) && duration(w[1], secs, d) ? "" : "at takes a frame or seconds";
+    if (v == "key") {
+        if (!args(2) || (w[1] != "down" && w[1] != "up" && w[1] != "tap"))
+            return "key takes down|up|tap and a key name";
+        return keyFromName(w[2]) ? "" : "unknown key '" + w[2] + "'";
+    }
+    if (v == "mouse") {
+        if (w.size() < 2) return "mouse takes down|up|tap|move|pos";
+        if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
+            return args(2) && mouseButtonFromName(w[2]) ? "" : "mouse " + w[1] + " takes left|right|middle";
+        if (w[1] == "move" || w[1] == "pos") return args(3) && num(2) && num(3) ? "" : "mouse " + w[1] + " takes X Y";
+        return "mouse takes down|up|tap|move|pos";
+    }
+    if (v == "look") return args(2) && num(1) && num(2) ? "" : "look takes DX DY";
+    if (v == "wheel") return args(1) && num(1) ? "" : "wheel takes a number of steps";
+    if (v == "pad") {
+        if (w.size() < 2) return "pad takes connect|disconnect|down|up|tap|axis";
+        if (w[1] == "connect") return args(2) && gamepadKindFromName(w[2]) ? "" : "pad connect takes a kind";
+        if (w[1] == "disconnect") return args(1) ? "" : "pad disconnect takes nothing";
+        if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
+            return args(2) && gamepadButtonFromName(w[2]) ? "" : "unknown pad button";
+        if (w[1] == "axis") return args(3) && num(3) ? "" : "pad axis takes NAME VALUE";
+        return "pad takes connect|disconnect|down|up|tap|axis";
+    }
+    if (v == "stick") {
+        if (!args(3) || (w[1] != "left" && w[1] != "right")) return "stick takes left|right X Y";
+        return num(2) && num(3) ? "" : "stick takes left|right X Y";
+    }
+    if (v == "touch") {
+        if (w.size() >= 2 && (w[1] == "down" || w[1] == "move"))
+            return args(4) && num(2) && num(3) && num(4) ? "" : "touch " + w[1] + " takes ID X Y";
+        if (w.size() >= 2 && w[1] == "up") return args(2) && num(2) ? "" : "touch up takes ID";
+        return "touch takes down|move|up";
+    }
+    if (v == "dump") return w.size() <= 2 ? "" : "dump takes at most a file name";
+    if (v == "quit") return args(0) ? "" : "quit takes nothing";
+    return "unknown step '" + v + "'";
+}
+
+GamepadAxis axisFromName(const std::string& n, bool& ok) {
+    static const std::map<std::string, GamepadAxis> names = {
+        {"leftX", GamepadAxis::LeftX},   {"leftY", GamepadAxis::LeftY},
+        {"rightX", GamepadAxis::RightX}, {"rightY", GamepadAxis::RightY},
+        {"leftTrigger", GamepadAxis::LeftTrigger}, {"rightTrigger", GamepadAxis::RightTrigger}};
+    auto it = names.find(n);
+    ok = it != names.end();
+    return ok ? it->second : GamepadAxis::LeftX;
+}
+
+} // namespace
+
+Result<InputScript> InputScript::parse(const std::string& text, const std::string& fileName) {
+    InputScript s;
+    s.file_ = fileName;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        Step step{n, {}};
+        for (std::string w; words >> w;) step.words.push_back(w);
+        if (step.words.empty()) continue;
+        if (step.words[0] == "pad" && step.words.size() == 4 && step.words[1] == "axis") {
+            bool ok = false;
+            axisFromName(step.words[2], ok);
+            if (!ok) return Status::Error(fileName + ":" + std::to_string(n) + ": unknown axis '" + step.words[2] + "'");
+        }
+        std::string err = check(step.words);
+        if (!err.empty()) return Status::Error(fileName + ":" + std::to_string(n) + ": " + err);
+        s.steps_.push_back(std::move(step));
+    }
+    return s;
+}
+
+Result<InputScript> InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return Status::Error(file.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file.filename().string());
+}
+
+void InputScript::addCondition(const std::string& name, std::function<bool()> test) {
+    conditions()[name] = std::move(test);
+}
+void InputScript::clearConditions() { conditions().clear(); }
+
+std::vector<std::string> InputScript::takeDumps() {
+    auto out = std::move(dumps_);
+    dumps_.clear();
+    return out;
+}
+
+Status InputScript::advance(Engine& engine, ScriptedDevice& device) {
+    const Clock& clock = engine.clock();
+    // Waits started on an earlier frame.
+    if (waitFrames_ > 0 && --waitFrames_ > 0) return Status::Ok();
+    if (waitUntilTime_ >= 0) {
+        if (clock.unscaledTime + 1e-6 < waitUntilTime_) return Status::Ok();
+        waitUntilTime_ = -1;
+    }
+    if (waitUntilFrame_ > 0) {
+        if (clock.frameCount < waitUntilFrame_) return Status::Ok();
+        waitUntilFrame_ = 0;
+    }
+    if (!waitCondition_.empty()) {
+        auto it = conditions().find(waitCondition_);
+        if (!it->second()) return Status::Ok();
+        waitCondition_.clear();
+    }
+    while (pc_ < steps_.size()) {
+        const Step& s = steps_[pc_++];
+        bool block = false;
+        Status st = run(s, engine, device, block);
+        if (!st) return Status::Error(file_ + ":" + std::to_string(s.line) + ": " + st.message());
+        if (block || quit_) break;
+    }
+    return Status::Ok();
+}
+
+Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool& block) {
+    const auto& w = s.words;
+    const std::string& v = w[0];
+    auto f = [&](size_t i) { return float(std::stod(w[i])); };
+    if (v == "wait" || v == "at") {
+        if (v == "wait" && w[1] == "until") {
+            std::string name;
+            for (size_t i = 2; i < w.size(); ++i) name += (i > 2 ? " " : "") + w[i];
+            if (!conditions().count(name)) return Status::Error("unknown condition '" + name + "'");
+            waitCondition_ = name;
+            block = !conditions()[name]();
+            if (!block) waitCondition_.clear();
+            return Status::Ok();
+        }
+        bool secs = false;
+        double d = 0;
+        duration(w[1], secs, d);
+        const Clock& c = engine.clock();
+        if (v == "wait") {
+            if (secs) waitUntilTime_ = c.unscaledTime + d;
+            else waitFrames_ = long(d);
+        } else {
+            if (secs) waitUntilTime_ = d;
+            else waitUntilFrame_ = uint64_t(d);
+        }
+        block = waitFrames_ > 0 || waitUntilTime_ > c.unscaledTime || waitUntilFrame_ > c.frameCount;
+        if (!block) waitUntilTime_ = -1, waitUntilFrame_ = 0;
+        return Status::Ok();
+    }
+    if (v == "key") {
+        Key k = *keyFromName(w[2]);
+        if (w[1] == "down") dev.press(k);
+        else if (w[1] == "up") dev.release(k);
+        else dev.tap(k);
+        return Status::Ok();
+    }
+    if (v == "mouse") {
+        if (w[1] == "move") dev.moveMouse({f(2), f(3)});
+        else if (w[1] == "pos") dev.setMousePosition({f(2), f(3)});
+        else {
+            MouseButton b = *mouseButtonFromName(w[2]);
+            if (w[1] == "down") dev.press(b);
+            else if (w[1] == "up") dev.release(b);
+            else dev.tap(b);
+        }
+        return Status::Ok();
+    }
+    if (v == "look") {
+        dev.moveMouse({f(1), f(2)});
+        return Status::Ok();
+    }
+    if (v == "wheel") {
+        dev.scroll(f(1));
+        return Status::Ok();
+    }
+    if (v == "pad") {
+        if (w[1] == "connect") {
+            pad_ = dev.connectPad(*gamepadKindFromName(w[2]));
+            return Status::Ok();
+        }
+        if (pad_ == 0) return Status::Error("no pad connected (use \"pad connect KIND\")");
+        if (w[1] == "disconnect") {
+            dev.disconnectPad(pad_);
+            pad_ = 0;
+        } else if (w[1] == "axis") {
+            bool ok = false;
+            dev.setAxis(pad_, axisFromName(w[2], ok), f(3));
+        } else {
+            GamepadButton b = *gamepadButtonFromName(w[2]);
+            if (w[1] == "down") dev.press(pad_, b);
+            else if (w[1] == "up") dev.release(pad_, b);
+            else dev.tap(pad_, b);
+        }
+        return Status::Ok();
+    }
+    if (v == "stick") {
+        if (pad_ == 0) return Status::Error("no pad connected (use \"pad connect KIND\")");
+        dev.setStick(pad_, w[1] == "left" ? Stick::Left : Stick::Right, {f(2), f(3)});
+        return Status::Ok();
+    }
+    if (v == "touch") {
+        int64_t id = int64_t(std::stod(w[2]));
+        if (w[1] == "down") dev.touchDown(id, {f(3), f(4)});
+        else if (w[1] == "move") dev.touchMove(id, {f(3), f(4)});
+        else dev.touchUp(id);
+        return Status::Ok();
+    }
+    if (v == "dump") {
+        dumps_.push_back(w.size() == 2 ? w[1] : std::string());
+        return Status::Ok();
+    }
+    if (v == "quit") {
+        quit_ = true;
+        return Status::Ok();
+    }
+    return Status::Error("unknown step '" + v + "'");
+}
+
+// ---- state dumps -------------------------------------------------------------------------
+
+void StateDump::addWriter(Writer w) { writers().push_back(std::move(w)); }
+void StateDump::clearWriters() { writers().clear(); }
+
+Json StateDump::snapshot(Engine& engine) {
+    Json j = Json::object();
+    j["frame"] = engine.clock().frameCount;
+    j["time"] = engine.clock().time;
+    j["scene"] = engine.activeSceneName();
+    for (auto& w : writers()) w(j);
+    return j;
+}
+
+Status StateDump::write(Engine& engine, const std::filesystem::path& file) {
+    std::string text = snapshot(engine).dump(2) + "\n";
+    auto tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return Status::Error(file.string() + ": cannot be written");
+        out << text;
+        if (!out) return Status::Error(file.string() + ": cannot be written");
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) return Status::Error(file.string() + ": " + ec.message());
+    return Status::Ok();
+}
+
+} // namespace eng
