@@ -16,7 +16,9 @@
 
 namespace eng {
 
-const char* buildVersion() { return ULB_VERSION; }
+const char* buildVersion() {
+    return ULB_VERSION;
+}
 
 std::string usage() {
     return "usage: ulbrenteza [options]\n"
@@ -41,10 +43,14 @@ namespace {
 template <typename T> bool parseNumber(const std::string& s, T& out) {
     try {
         size_t used = 0;
-        if constexpr (std::is_same_v<T, float>) out = std::stof(s, &used);
-        else if constexpr (std::is_same_v<T, long>) out = std::stol(s, &used);
-        else if constexpr (std::is_same_v<T, int>) out = std::stoi(s, &used);
-        else out = T(std::stoull(s, &used));
+        if constexpr (std::is_same_v<T, float>)
+            out = std::stof(s, &used);
+        else if constexpr (std::is_same_v<T, long>)
+            out = std::stol(s, &used);
+        else if constexpr (std::is_same_v<T, int>)
+            out = std::stoi(s, &used);
+        else
+            out = T(std::stoull(s, &used));
         return used == s.size();
     } catch (...) {
         return false;
@@ -66,10 +72,14 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
         auto bad = [&](const std::string& why) {
             return Status::Error(a + ": " + why + "\n" + usage());
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 0) return bad("needs a frame count");
@@ -81,7 +91,8 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.fixedDt = dt;
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (!value(v) || v.empty() || v[0] == '-' || !parseNumber(v, s)) return bad("needs a number");
+            if (!value(v) || v.empty() || v[0] == '-' || !parseNumber(v, s))
+                return bad("needs a number");
             o.seed = s;
         } else if (a == "--width" || a == "--height") {
             int n = 0;
@@ -90,12 +101,18 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" ||
                    a == "--input-script" || a == "--dump-state" || a == "--scene") {
             if (!value(v) || v.empty()) return bad("needs a value");
-            if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--assets") o.assetRoot = v;
-            else if (a == "--screenshot") o.screenshot = v;
-            else if (a == "--input-script") o.inputScript = v;
-            else if (a == "--dump-state") o.dumpState = v;
-            else o.scene = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--assets")
+                o.assetRoot = v;
+            else if (a == "--screenshot")
+                o.screenshot = v;
+            else if (a == "--input-script")
+                o.inputScript = v;
+            else if (a == "--dump-state")
+                o.dumpState = v;
+            else
+                o.scene = v;
         } else {
             return Status::Error("unknown option '" + a + "'\n" + usage());
         }
@@ -139,7 +156,9 @@ static std::vector<AppInstaller>& installers() {
     return list;
 }
 
-void addInstaller(AppInstaller fn) { installers().push_back(std::move(fn)); }
+void addInstaller(AppInstaller fn) {
+    installers().push_back(std::move(fn));
+}
 
 int runApplication(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -167,11 +186,14 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
     if (opt.dataDir.empty()) opt.dataDir = defaultDataDir("ulbrenteza");
-    if (opt.seed) Random::seed(*opt.seed);
-    else Random::seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (opt.seed)
+        Random::seed(*opt.seed);
+    else
+        Random::seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     Engine engine(EngineConfig{opt.assetRoot, 0.02f});
-    for (auto& install : installers()) install(engine, opt);
+    for (auto& install : installers())
+        install(engine, opt);
 
     std::string first = opt.scene.empty() ? project->bootScene : opt.scene;
     Status s = engine.loadSceneNow(first);

@@ -17,8 +17,8 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::optional<long> frames;      // quit after N frames
-    std::optional<float> fixedDt;    // seconds per frame instead of the real clock
+    std::optional<long> frames;   // quit after N frames
+    std::optional<float> fixedDt; // seconds per frame instead of the real clock
     std::optional<uint64_t> seed;
     std::filesystem::path dataDir;   // preferences and saves
     std::filesystem::path assetRoot; // folder holding scenes/ and assets/

@@ -62,15 +62,19 @@ std::string check(const std::vector<std::string>& w) {
     if (v == "mouse") {
         if (w.size() < 2) return "mouse takes down|up|tap|move|pos";
         if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
-            return args(2) && mouseButtonFromName(w[2]) ? "" : "mouse " + w[1] + " takes left|right|middle";
-        if (w[1] == "move" || w[1] == "pos") return args(3) && num(2) && num(3) ? "" : "mouse " + w[1] + " takes X Y";
+            return args(2) && mouseButtonFromName(w[2])
+                       ? ""
+                       : "mouse " + w[1] + " takes left|right|middle";
+        if (w[1] == "move" || w[1] == "pos")
+            return args(3) && num(2) && num(3) ? "" : "mouse " + w[1] + " takes X Y";
         return "mouse takes down|up|tap|move|pos";
     }
     if (v == "look") return args(2) && num(1) && num(2) ? "" : "look takes DX DY";
     if (v == "wheel") return args(1) && num(1) ? "" : "wheel takes a number of steps";
     if (v == "pad") {
         if (w.size() < 2) return "pad takes connect|disconnect|down|up|tap|axis";
-        if (w[1] == "connect") return args(2) && gamepadKindFromName(w[2]) ? "" : "pad connect takes a kind";
+        if (w[1] == "connect")
+            return args(2) && gamepadKindFromName(w[2]) ? "" : "pad connect takes a kind";
         if (w[1] == "disconnect") return args(1) ? "" : "pad disconnect takes nothing";
         if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
             return args(2) && gamepadButtonFromName(w[2]) ? "" : "unknown pad button";
@@ -94,9 +98,12 @@ std::string check(const std::vector<std::string>& w) {
 
 GamepadAxis axisFromName(const std::string& n, bool& ok) {
     static const std::map<std::string, GamepadAxis> names = {
-        {"leftX", GamepadAxis::LeftX},   {"leftY", GamepadAxis::LeftY},
-        {"rightX", GamepadAxis::RightX}, {"rightY", GamepadAxis::RightY},
-        {"leftTrigger", GamepadAxis::LeftTrigger}, {"rightTrigger", GamepadAxis::RightTrigger}};
+        {"leftX", GamepadAxis::LeftX},
+        {"leftY", GamepadAxis::LeftY},
+        {"rightX", GamepadAxis::RightX},
+        {"rightY", GamepadAxis::RightY},
+        {"leftTrigger", GamepadAxis::LeftTrigger},
+        {"rightTrigger", GamepadAxis::RightTrigger}};
     auto it = names.find(n);
     ok = it != names.end();
     return ok ? it->second : GamepadAxis::LeftX;
@@ -115,12 +122,15 @@ Result<InputScript> InputScript::parse(const std::string& text, const std::strin
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         Step step{n, {}};
-        for (std::string w; words >> w;) step.words.push_back(w);
+        for (std::string w; words >> w;)
+            step.words.push_back(w);
         if (step.words.empty()) continue;
         if (step.words[0] == "pad" && step.words.size() == 4 && step.words[1] == "axis") {
             bool ok = false;
             axisFromName(step.words[2], ok);
-            if (!ok) return Status::Error(fileName + ":" + std::to_string(n) + ": unknown axis '" + step.words[2] + "'");
+            if (!ok)
+                return Status::Error(fileName + ":" + std::to_string(n) + ": unknown axis '" +
+                                     step.words[2] + "'");
         }
         std::string err = check(step.words);
         if (!err.empty()) return Status::Error(fileName + ":" + std::to_string(n) + ": " + err);
@@ -140,7 +150,9 @@ Result<InputScript> InputScript::load(const std::filesystem::path& file) {
 void InputScript::addCondition(const std::string& name, std::function<bool()> test) {
     conditions()[name] = std::move(test);
 }
-void InputScript::clearConditions() { conditions().clear(); }
+void InputScript::clearConditions() {
+    conditions().clear();
+}
 
 std::vector<std::string> InputScript::takeDumps() {
     auto out = std::move(dumps_);
@@ -182,7 +194,8 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
     if (v == "wait" || v == "at") {
         if (v == "wait" && w[1] == "until") {
             std::string name;
-            for (size_t i = 2; i < w.size(); ++i) name += (i > 2 ? " " : "") + w[i];
+            for (size_t i = 2; i < w.size(); ++i)
+                name += (i > 2 ? " " : "") + w[i];
             if (!conditions().count(name)) return Status::Error("unknown condition '" + name + "'");
             waitCondition_ = name;
             block = !conditions()[name]();
@@ -194,31 +207,44 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
         duration(w[1], secs, d);
         const Clock& c = engine.clock();
         if (v == "wait") {
-            if (secs) waitUntilTime_ = c.unscaledTime + d;
-            else waitFrames_ = long(d);
+            if (secs)
+                waitUntilTime_ = c.unscaledTime + d;
+            else
+                waitFrames_ = long(d);
         } else {
-            if (secs) waitUntilTime_ = d;
-            else waitUntilFrame_ = uint64_t(d);
+            if (secs)
+                waitUntilTime_ = d;
+            else
+                waitUntilFrame_ = uint64_t(d);
         }
-        block = waitFrames_ > 0 || waitUntilTime_ > c.unscaledTime || waitUntilFrame_ > c.frameCount;
+        block =
+            waitFrames_ > 0 || waitUntilTime_ > c.unscaledTime || waitUntilFrame_ > c.frameCount;
         if (!block) waitUntilTime_ = -1, waitUntilFrame_ = 0;
         return Status::Ok();
     }
     if (v == "key") {
         Key k = *keyFromName(w[2]);
-        if (w[1] == "down") dev.press(k);
-        else if (w[1] == "up") dev.release(k);
-        else dev.tap(k);
+        if (w[1] == "down")
+            dev.press(k);
+        else if (w[1] == "up")
+            dev.release(k);
+        else
+            dev.tap(k);
         return Status::Ok();
     }
     if (v == "mouse") {
-        if (w[1] == "move") dev.moveMouse({f(2), f(3)});
-        else if (w[1] == "pos") dev.setMousePosition({f(2), f(3)});
+        if (w[1] == "move")
+            dev.moveMouse({f(2), f(3)});
+        else if (w[1] == "pos")
+            dev.setMousePosition({f(2), f(3)});
         else {
             MouseButton b = *mouseButtonFromName(w[2]);
-            if (w[1] == "down") dev.press(b);
-            else if (w[1] == "up") dev.release(b);
-            else dev.tap(b);
+            if (w[1] == "down")
+                dev.press(b);
+            else if (w[1] == "up")
+                dev.release(b);
+            else
+                dev.tap(b);
         }
         return Status::Ok();
     }
@@ -244,9 +270,12 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
             dev.setAxis(pad_, axisFromName(w[2], ok), f(3));
         } else {
             GamepadButton b = *gamepadButtonFromName(w[2]);
-            if (w[1] == "down") dev.press(pad_, b);
-            else if (w[1] == "up") dev.release(pad_, b);
-            else dev.tap(pad_, b);
+            if (w[1] == "down")
+                dev.press(pad_, b);
+            else if (w[1] == "up")
+                dev.release(pad_, b);
+            else
+                dev.tap(pad_, b);
         }
         return Status::Ok();
     }
@@ -257,9 +286,12 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
     }
     if (v == "touch") {
         int64_t id = int64_t(std::stod(w[2]));
-        if (w[1] == "down") dev.touchDown(id, {f(3), f(4)});
-        else if (w[1] == "move") dev.touchMove(id, {f(3), f(4)});
-        else dev.touchUp(id);
+        if (w[1] == "down")
+            dev.touchDown(id, {f(3), f(4)});
+        else if (w[1] == "move")
+            dev.touchMove(id, {f(3), f(4)});
+        else
+            dev.touchUp(id);
         return Status::Ok();
     }
     if (v == "dump") {
@@ -275,15 +307,20 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
 
 // ---- state dumps -------------------------------------------------------------------------
 
-void StateDump::addWriter(Writer w) { writers().push_back(std::move(w)); }
-void StateDump::clearWriters() { writers().clear(); }
+void StateDump::addWriter(Writer w) {
+    writers().push_back(std::move(w));
+}
+void StateDump::clearWriters() {
+    writers().clear();
+}
 
 Json StateDump::snapshot(Engine& engine) {
     Json j = Json::object();
     j["frame"] = engine.clock().frameCount;
     j["time"] = engine.clock().time;
     j["scene"] = engine.activeSceneName();
-    for (auto& w : writers()) w(j);
+    for (auto& w : writers())
+        w(j);
     return j;
 }
 

@@ -89,26 +89,46 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return moveTowards(current, current + d, maxDelta);
 }
 
-// Critically damped spring (the usual game-programming formulation).
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed) {
+namespace {
+float magnitude(float v) {
+    return std::fabs(v);
+}
+float magnitude(const Vec3& v) {
+    return glm::length(v);
+}
+float dot(float a, float b) {
+    return a * b;
+}
+float dot(const Vec3& a, const Vec3& b) {
+    return glm::dot(a, b);
+}
+
+// Critically damped spring (the usual game-programming formulation), for floats and vectors.
+template <typename T>
+T smoothDampT(const T& current, const T& target, T& velocity, float smoothTime, float dt,
+              float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.f / smoothTime;
     float x = omega * dt;
     float expo = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float original = target;
+    T change = current - target;
     float maxChange = maxSpeed * smoothTime;
-    change = clamp(change, -maxChange, maxChange);
-    target = current - change;
-    float temp = (velocity + omega * change) * dt;
+    float len = magnitude(change);
+    if (len > maxChange) change = change / len * maxChange;
+    T temp = (velocity + omega * change) * dt;
     velocity = (velocity - omega * temp) * expo;
-    float out = target + (change + temp) * expo;
-    if ((original - current > 0.f) == (out > original)) {
-        out = original;
-        velocity = dt > 0 ? (out - original) / dt : 0.f;
+    T out = (current - change) + (change + temp) * expo;
+    if (dot(target - current, out - target) > 0.f) { // overshot: stop on the target
+        out = target;
+        velocity = T(0);
     }
     return out;
+}
+} // namespace
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
+                 float maxSpeed) {
+    return smoothDampT(current, target, velocity, smoothTime, dt, maxSpeed);
 }
 
 float wrap360(float degrees) {
@@ -139,24 +159,7 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 
 Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
                 float maxSpeed) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.f / smoothTime;
-    float x = omega * dt;
-    float expo = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vec3 change = current - target;
-    Vec3 original = target;
-    float maxChange = maxSpeed * smoothTime;
-    float len = glm::length(change);
-    if (len > maxChange) change = change / len * maxChange;
-    Vec3 tgt = current - change;
-    Vec3 temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * expo;
-    Vec3 out = tgt + (change + temp) * expo;
-    if (glm::dot(original - current, out - original) > 0.f) {
-        out = original;
-        velocity = dt > 0 ? (out - original) / dt : Vec3(0);
-    }
-    return out;
+    return smoothDampT(current, target, velocity, smoothTime, dt, maxSpeed);
 }
 
 Vec3 slerp(const Vec3& a, const Vec3& b, float t) {

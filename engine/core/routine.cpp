@@ -73,20 +73,20 @@ static uint64_t nextFrame() {
     return clockNow().frameCount + 1;
 }
 
-void Seconds::await_suspend(Routine::Handle h) {
+static void suspendTimed(Routine::Handle h, RoutineWait::Kind kind, double until) {
     RoutineWait w;
-    w.kind = RoutineWait::Kind::GameTime;
-    w.until = clockNow().time + double(seconds);
+    w.kind = kind;
+    w.until = until;
     w.frame = nextFrame();
     detail::suspendOn(h, std::move(w));
 }
 
+void Seconds::await_suspend(Routine::Handle h) {
+    suspendTimed(h, RoutineWait::Kind::GameTime, clockNow().time + double(seconds));
+}
+
 void RealSeconds::await_suspend(Routine::Handle h) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::RealTime;
-    w.until = clockNow().unscaledTime + double(seconds);
-    w.frame = nextFrame();
-    detail::suspendOn(h, std::move(w));
+    suspendTimed(h, RoutineWait::Kind::RealTime, clockNow().unscaledTime + double(seconds));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) {

@@ -6,8 +6,8 @@ using eng::parseCommandLine;
 
 TEST(CommandLine, ParsesEveryOption) {
     auto r = parseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed",
-                               "42", "--data-dir", "/tmp/d", "--scene", "Main", "--width",
-                               "640", "--height", "360", "--screenshot", "out.png"});
+                               "42", "--data-dir", "/tmp/d", "--scene", "Main", "--width", "640",
+                               "--height", "360", "--screenshot", "out.png"});
     ASSERT_TRUE(r.ok()) << r.status().message();
     const eng::AppOptions& o = r.value();
     EXPECT_TRUE(o.headless);
@@ -49,5 +49,6 @@ TEST(CommandLine, DefaultDataDirFollowsXdg) {
     EXPECT_EQ(eng::defaultDataDir("game"), std::filesystem::path("/tmp/xdg/game"));
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(eng::defaultDataDir("game"), std::filesystem::path("/home/someone/.local/share/game"));
+    EXPECT_EQ(eng::defaultDataDir("game"),
+              std::filesystem::path("/home/someone/.local/share/game"));
 }
