@@ -45,10 +45,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vec3& p) {
     localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    ++changes_;
 }
 
 void Transform::setRotation(const Quat& q) {
     localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    ++changes_;
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -59,7 +61,7 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
     Quat r = math::angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRot_ = glm::normalize(localRot_ * r);
+        setLocalRotation(localRot_ * r);
     else
         setRotation(r * rotation());
 }
@@ -67,7 +69,7 @@ void Transform::rotate(const Vec3& axis, float degrees, Space space) {
 void Transform::rotate(const Vec3& eulers, Space space) {
     Quat r = math::fromEuler(eulers);
     if (space == Space::Self)
-        localRot_ = glm::normalize(localRot_ * r);
+        setLocalRotation(localRot_ * r);
     else
         setRotation(r * rotation());
 }
@@ -160,6 +162,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         scene.removeRoot(owner_);
     }
     parent_ = parent;
+    ++changes_;
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -62,10 +62,25 @@ public:
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return math::toEuler(localRot_); }
-    void setLocalPosition(const Vec3& p) { localPos_ = p; }
-    void setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const Vec3& e) { localRot_ = math::fromEuler(e); }
+    void setLocalPosition(const Vec3& p) {
+        localPos_ = p;
+        ++changes_;
+    }
+    void setLocalRotation(const Quat& q) {
+        localRot_ = glm::normalize(q);
+        ++changes_;
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRot_ = math::fromEuler(e);
+        ++changes_;
+    }
+    /// Bumped by every change of any transform's pose or parent; services that mirror
+    /// transforms (physics) compare it to skip their sync when nothing moved.
+    static uint64_t changeCount() { return changes_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -121,6 +136,7 @@ private:
     Vec3 localPos_{0};
     Quat localRot_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    inline static uint64_t changes_ = 0;
 };
 
 class GameObject {

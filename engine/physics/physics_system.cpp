@@ -1,0 +1,292 @@
+#include "engine/physics/physics_system.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/physics/bullet_util.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics2d.hpp"
+#include "engine/physics/proxies.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+/// Simulation pairs: a rigid body against another body or against a static or controller
+/// collider, as the layer matrix allows. Triggers and the proxies of bodies never pair:
+/// triggers are found by the system's own pass, bodies collide through their compounds.
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsSystem* system = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        BodyRecord *ba = bodyOf(a), *bb = bodyOf(b);
+        if (!ba && !bb) return false;
+        if (ba && bb)
+            return ba != bb && !ba->parts.empty() && !bb->parts.empty() &&
+                   system->layersCollide(ba->rb->gameObject().layer(),
+                                         bb->rb->gameObject().layer());
+        BodyRecord* body = ba ? ba : bb;
+        const ColliderProxy* p = proxyOf(ba ? b : a);
+        if (!p || p->trigger || p->body || body->parts.empty()) return false;
+        return system->layersCollide(body->rb->gameObject().layer(), p->layer());
+    }
+};
+
+btTransform proxyTransform(const ColliderProxy& p) {
+    return bt::pose(p.pos, p.rot) *
+           btTransform(btQuaternion::getIdentity(), bt::vec(p.built.offset));
+}
+
+} // namespace
+
+struct PhysicsSystem::Bullet {
+    PairFilter filter; // outlives the world that calls it
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+PhysicsSystem::PhysicsSystem()
+    : bt_(std::make_unique<Bullet>()), world2D_(std::make_unique<Physics2D>()) {
+    layerMatrix_.fill(~uint32_t(0));
+    bt_->filter.system = this;
+    bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    // Static colliders only move when we move them, and we update their bounds then.
+    bt_->world.setForceUpdateAllAabbs(false);
+    bt_->world.setGravity(bt::vec(gravity_));
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    clearAll();
+}
+
+btCollisionWorld& PhysicsSystem::bulletWorld() {
+    return bt_->world;
+}
+
+btDiscreteDynamicsWorld& PhysicsSystem::dynamics() {
+    return bt_->world;
+}
+
+// ---- settings ----------------------------------------------------------------------------
+
+void PhysicsSystem::setGravity(const Vec3& g) {
+    gravity_ = g;
+    bt_->world.setGravity(bt::vec(g));
+    for (auto& r : bodies_)
+        applyBodySettings(*r);
+}
+
+void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int x, int y) {
+        layerMatrix_[x] = collide ? layerMatrix_[x] | (1u << y) : layerMatrix_[x] & ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsSystem::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (layerMatrix_[a] >> b) & 1u;
+}
+
+// ---- the frame loop ----------------------------------------------------------------------
+
+void PhysicsSystem::fixedStep(float dt) {
+    syncTransforms(true);
+    bt_->world.stepSimulation(dt, 0, dt);
+    writeBackBodies();
+    syncTransforms();
+    world2D_->step(dt);
+    findTriggerPairs();
+    findContactPairs();
+    deliverTriggerEvents();
+    deliverCollisionEvents();
+    world2D_->deliverEvents();
+}
+
+void PhysicsSystem::sceneUnloading(Scene& scene) {
+    unloading_ = &scene;
+    clearAll();
+    world2D_->clear(&scene);
+}
+
+void PhysicsSystem::sceneLoaded(Scene&) {
+    unloading_ = nullptr;
+    world2D_->setUnloading(nullptr);
+}
+
+void PhysicsSystem::shutdown() {
+    clearAll();
+    world2D_->clear();
+}
+
+bool PhysicsSystem::tearingDown(const Component& c) const {
+    return unloading_ && &c.gameObject().scene() == unloading_;
+}
+
+void PhysicsSystem::clearAll() {
+    for (auto& p : proxies_) {
+        if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
+        p->collider->proxy_ = nullptr;
+    }
+    for (auto& r : bodies_) {
+        bt_->world.removeRigidBody(r->body.get());
+        r->rb->record_ = nullptr;
+    }
+    proxies_.clear();
+    bodies_.clear();
+    movers_.clear();
+    triggers_.clear();
+    contacts_.clear();
+    contactInfo_.clear();
+}
+
+// ---- colliders ---------------------------------------------------------------------------
+
+void PhysicsSystem::addCollider(Collider& c) {
+    if (tearingDown(c) || c.proxy_) return;
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.collider = &c;
+    p.object.setUserIndex(ProxyKind);
+    p.object.setUserPointer(&p);
+    p.trigger = c.isTrigger;
+    c.proxy_ = &p;
+    proxies_.push_back(std::move(owned));
+    attach(p);
+    p.scale = c.transform().lossyScale();
+    p.pos = c.framePosition();
+    p.rot = c.frameRotation();
+    rebuildShape(p);
+    structureChanged_ = moversDirty_ = true;
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+    ColliderProxy* p = c.proxy_;
+    if (!p) return;
+    auto it = std::find_if(proxies_.begin(), proxies_.end(), [&](auto& q) { return q.get() == p; });
+    std::unique_ptr<ColliderProxy> owned = std::move(*it);
+    proxies_.erase(it);
+    c.proxy_ = nullptr;
+    if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
+    if (p->body) rebuildCompound(*p->body);
+    triggers_.remove(c);
+    contacts_.remove(c);
+    structureChanged_ = moversDirty_ = true;
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& c) {
+    contacts_.takeExits(c);
+    deliverExits(triggers_.takeExits(c));
+}
+
+void PhysicsSystem::refreshCollider(Collider& c) {
+    if (ColliderProxy* p = c.proxy_) syncProxy(*p, false);
+}
+
+void PhysicsSystem::attach(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    p.parent = c.transform().parent();
+    Rigidbody* rb = c.attachedRigidbody();
+    BodyRecord* r = rb ? rb->record_ : nullptr;
+    if (r != p.body) {
+        if (p.body) p.body->partsDirty = true;
+        if (r) r->partsDirty = true;
+        p.body = r;
+        structureChanged_ = moversDirty_ = true;
+    }
+    int flags = p.object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    p.object.setCollisionFlags(flags | (p.moves() ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                  : btCollisionObject::CF_STATIC_OBJECT));
+}
+
+void PhysicsSystem::reattachAll() {
+    for (auto& p : proxies_)
+        attach(*p);
+}
+
+void PhysicsSystem::rebuildShape(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    if (p.inWorld) bt_->world.removeCollisionObject(&p.object);
+    p.inWorld = false;
+    BuiltShape old = std::move(p.built); // a compound may still point at it until rebuilt
+    p.built = c.buildShape(p.scale);
+    p.key = c.shapeKey(p.scale);
+    if (p.built.shape) {
+        p.object.setCollisionShape(p.built.shape.get());
+        p.object.setWorldTransform(proxyTransform(p));
+        bt_->world.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
+        p.inWorld = true;
+    }
+    if (p.body) rebuildCompound(*p.body);
+}
+
+void PhysicsSystem::placeProxy(ColliderProxy& p) {
+    p.object.setWorldTransform(proxyTransform(p));
+    if (p.inWorld) bt_->world.updateSingleAabb(&p.object);
+    if (p.body) p.body->partsMoved = true;
+}
+
+void PhysicsSystem::syncProxy(ColliderProxy& p, bool full) {
+    Collider& c = *p.collider;
+    const Transform& t = c.transform();
+    if (!full && !t.parent() && !p.parent && t.localPosition() == p.localPos &&
+        t.localRotation() == p.localRot && t.localScale() == p.localScale && c.center == p.centre)
+        return;
+    p.localPos = t.localPosition();
+    p.localRot = t.localRotation();
+    p.localScale = t.localScale();
+    p.centre = c.center;
+    if (t.parent() != p.parent) attach(p);
+    const Vec3 scale = t.lossyScale();
+    const Quat objRot = t.rotation();
+    const Vec3 pos = t.position() + objRot * (c.center * scale);
+    const Quat rot = c.isController() ? math::Identity : objRot; // as frameRotation()
+    if (full && c.isTrigger != p.trigger) {
+        p.trigger = c.isTrigger;
+        if (p.body) p.body->partsDirty = true;
+        contacts_.remove(c);
+    }
+    const bool scaled = scale != p.scale;
+    p.scale = scale;
+    if ((full || scaled) && c.shapeKey(scale) != p.key) {
+        p.pos = pos;
+        p.rot = rot;
+        rebuildShape(p);
+        return;
+    }
+    if (pos == p.pos && rot == p.rot) return;
+    p.pos = pos;
+    p.rot = rot;
+    placeProxy(p);
+}
+
+void PhysicsSystem::syncTransforms(bool full) {
+    const uint64_t changes = Transform::changeCount();
+    if (!full && !structureChanged_ && changes == syncedChanges_) return;
+    // Colliders and bodies added since the last sync are read whole: their fields are
+    // usually set just after addComponent.
+    full = full || structureChanged_;
+    for (auto& r : bodies_)
+        syncBody(*r, full);
+    for (size_t i = 0; i < proxies_.size(); ++i)
+        syncProxy(*proxies_[i], full);
+    for (auto& r : bodies_) {
+        if (r->partsDirty)
+            rebuildCompound(*r);
+        else if (r->partsMoved)
+            updateCompoundPoses(*r);
+    }
+    syncedChanges_ = changes;
+    structureChanged_ = false;
+}
+
+} // namespace eng

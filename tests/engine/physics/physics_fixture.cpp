@@ -1,0 +1,5 @@
+#include "physics_fixture.hpp"
+
+namespace physics_test {
+ENG_REGISTER(Recorder)
+}
