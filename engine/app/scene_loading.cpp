@@ -1,0 +1,87 @@
+#include "engine/app/scene_loading.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace eng {
+
+namespace {
+constexpr float BuiltProgress = 0.9f;
+} // namespace
+
+std::shared_ptr<SceneLoad> SceneLoad::finished(const std::string& name, Status status) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    load->done_ = true;
+    load->progress_ = status ? 1.f : 0.f;
+    load->status_ = std::move(status);
+    return load;
+}
+
+std::shared_ptr<SceneLoad> SceneLoading::loadInBackground(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    queue_.push_back(load);
+    return load;
+}
+
+std::shared_ptr<SceneLoad> SceneLoading::unloadInBackground(const std::string& name) {
+    if (name != engine_.activeSceneName())
+        Log::warning("unload of scene '" + name + "', which is not loaded: nothing to do");
+    else
+        Log::warning("scene '" + name + "' is the only scene and stays loaded");
+    return SceneLoad::finished(name, Status::Ok());
+}
+
+void SceneLoading::inputPhase() {
+    // The scene is swapped here, at the start of a frame, where no component is running.
+    while (!queue_.empty() && advance(*queue_.front()))
+        queue_.pop_front();
+}
+
+bool SceneLoading::advance(SceneLoad& load) {
+    if (!load.built_) {
+        auto built = engine_.buildScene(load.name_);
+        if (!built) {
+            Log::error("background load: " + built.status().message());
+            load.status_ = built.status();
+            load.done_ = true;
+            return true;
+        }
+        load.built_ = std::move(built.value());
+        load.progress_ = BuiltProgress;
+    }
+    if (!load.allowActivation_) return false;
+    engine_.activateScene(std::move(load.built_));
+    load.progress_ = 1;
+    load.done_ = true;
+    return true;
+}
+
+void SceneManager::loadScene(const std::string& name) {
+    Engine::current().loadScene(name);
+}
+void SceneManager::reloadScene() {
+    Engine::current().reloadScene();
+}
+std::string SceneManager::activeSceneName() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->activeSceneName() : std::string();
+}
+
+std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(const std::string& name) {
+    if (auto* s = Engine::current().system<SceneLoading>()) return s->loadInBackground(name);
+    return noService(name);
+}
+
+std::shared_ptr<SceneLoad> SceneManager::unloadSceneInBackground(const std::string& name) {
+    if (auto* s = Engine::current().system<SceneLoading>()) return s->unloadInBackground(name);
+    return noService(name);
+}
+
+std::shared_ptr<SceneLoad> SceneManager::noService(const std::string& name) {
+    Status s = Status::Error("scene '" + name + "': no background scene service");
+    Log::error(s.message());
+    return SceneLoad::finished(name, s);
+}
+
+} // namespace eng

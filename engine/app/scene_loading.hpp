@@ -1,0 +1,72 @@
+#pragma once
+// Scene loads for the game: by name at the end of the frame, reload, and background loads
+// with progress. A background load builds the scene at the start of a frame (progress 0 ->
+// 0.9), then, once activation is allowed, replaces the active scene whole (progress 1,
+// done). While activation is held, progress stays at 0.9. Loads run one at a time, in the
+// order asked.
+#include "engine/core/engine.hpp"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class SceneLoad {
+public:
+    const std::string& sceneName() const { return name_; }
+    /// 0 when asked, 0.9 once built, 1 when active.
+    float progress() const { return progress_; }
+    bool done() const { return done_; }
+    bool allowActivation() const { return allowActivation_; }
+    void setAllowActivation(bool allow) { allowActivation_ = allow; }
+    /// The error of a load that failed (done, with the scene never activated).
+    const Status& status() const { return status_; }
+
+private:
+    friend class SceneLoading;
+    friend class SceneManager;
+    static std::shared_ptr<SceneLoad> finished(const std::string& name, Status status);
+    std::string name_;
+    float progress_ = 0;
+    bool done_ = false;
+    bool allowActivation_ = true;
+    Status status_;
+    std::unique_ptr<Scene> built_;
+};
+
+class SceneLoading : public System {
+public:
+    explicit SceneLoading(Engine& engine) : engine_(engine) {}
+
+    std::shared_ptr<SceneLoad> loadInBackground(const std::string& name);
+    /// There is one scene at a time: a scene that is not the active one is not loaded, so its
+    /// unload completes at once with a warning, as does unloading the only scene.
+    std::shared_ptr<SceneLoad> unloadInBackground(const std::string& name);
+    size_t pending() const { return queue_.size(); }
+
+    void inputPhase() override;
+    void shutdown() override { queue_.clear(); }
+
+private:
+    bool advance(SceneLoad& load); // true when it is done
+    Engine& engine_;
+    std::deque<std::shared_ptr<SceneLoad>> queue_;
+};
+
+/// The game's view: the running engine's scene services.
+class SceneManager {
+public:
+    /// Loads at the end of this frame; repeats are harmless.
+    static void loadScene(const std::string& name);
+    static void reloadScene();
+    static std::string activeSceneName();
+    /// Needs a SceneLoading system on the engine; without one the load fails at once.
+    static std::shared_ptr<SceneLoad> loadSceneInBackground(const std::string& name);
+    static std::shared_ptr<SceneLoad> unloadSceneInBackground(const std::string& name);
+
+private:
+    static std::shared_ptr<SceneLoad> noService(const std::string& name);
+};
+
+} // namespace eng

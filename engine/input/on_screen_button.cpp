@@ -1,0 +1,3 @@
+#include "engine/input/on_screen_button.hpp"
+
+ENG_REGISTER(eng::OnScreenButton)
