@@ -1,6 +1,14 @@
 #include "engine/app/application.hpp"
 
+#include "engine/app/input_script.hpp"
+#include "engine/app/services.hpp"
 #include "engine/core/core.hpp"
+#include "engine/input/sdl_device.hpp"
+#include "engine/persist/preferences.hpp"
+#include "engine/persist/storage_paths.hpp"
+#include "engine/render/render_system.hpp"
+
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -120,14 +128,6 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
     return o;
 }
 
-std::filesystem::path defaultDataDir(const std::string& appName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / appName;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / appName;
-    return std::filesystem::current_path() / ("." + appName);
-}
-
 Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot) {
     ProjectInfo info;
     auto path = assetRoot / "scenes" / "project.json";
@@ -160,13 +160,36 @@ void addInstaller(AppInstaller fn) {
     installers().push_back(std::move(fn));
 }
 
+namespace {
+
+/// SDL's video and controller subsystems for the windowed game; released at the end.
+struct SdlSession {
+    bool ok = false;
+    SdlSession() { ok = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0; }
+    ~SdlSession() {
+        if (ok) SDL_Quit();
+    }
+};
+
+void pumpEvents(Engine& engine, SdlDevice* device) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) engine.quit();
+        if (device) device->handleEvent(e);
+    }
+}
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return code;
+}
+
+} // namespace
+
 int runApplication(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseCommandLine(args);
-    if (!parsed) {
-        std::fprintf(stderr, "%s", parsed.status().message().c_str());
-        return 2;
-    }
+    if (!parsed) return fail(parsed.status().message(), 2);
     AppOptions opt = parsed.value();
     if (opt.help) {
         std::printf("%s", usage().c_str());
@@ -177,52 +200,90 @@ int runApplication(int argc, char** argv) {
         opt.assetRoot = env && *env ? env : ULB_SOURCE_DIR;
     }
     auto project = loadProject(opt.assetRoot);
-    if (!project) {
-        std::fprintf(stderr, "%s\n", project.status().message().c_str());
-        return 1;
-    }
+    if (!project) return fail(project.status().message());
     if (opt.version) {
         std::printf("%s %s\n", project->product.c_str(), buildVersion());
         return 0;
     }
-    if (opt.dataDir.empty()) opt.dataDir = defaultDataDir("ulbrenteza");
+    std::optional<InputScript> script;
+    if (!opt.inputScript.empty()) {
+        auto loaded = InputScript::load(opt.inputScript);
+        if (!loaded) return fail(loaded.status().message());
+        script = std::move(loaded.value());
+    }
+    StoragePaths::setAppName("ulbrenteza");
+    if (!opt.dataDir.empty()) StoragePaths::setOverride(opt.dataDir);
+    if (Status ps = Preferences::shared().open(Preferences::defaultFile()); !ps)
+        Log::error(ps.message()); // set aside; the game starts from its defaults
     if (opt.seed)
         Random::seed(*opt.seed);
     else
         Random::seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    std::unique_ptr<SdlSession> sdl;
+    if (!opt.headless) {
+        sdl = std::make_unique<SdlSession>();
+        if (!sdl->ok) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    }
     Engine engine(EngineConfig{opt.assetRoot, 0.02f});
+    ServiceOptions so;
+    so.headless = opt.headless;
+    so.width = opt.width;
+    so.height = opt.height;
+    so.fullscreen = opt.fullscreen;
+    so.title = project->product;
+    so.navCache = StoragePaths::dataDir() / "navcache";
+    auto services = installServices(engine, so);
+    if (!services) return fail(services.status().message());
+    if (services->sdl) services->sdl->openAttached();
+    auto* render = engine.system<render::RenderSystem>();
+    if (render && !opt.screenshot.empty())
+        render->scheduleScreenshot(opt.screenshot.string(), uint64_t(opt.frames.value_or(1)));
     for (auto& install : installers())
         install(engine, opt);
 
     std::string first = opt.scene.empty() ? project->bootScene : opt.scene;
     Status s = engine.loadSceneNow(first);
-    if (!s) {
-        std::fprintf(stderr, "%s\n", s.message().c_str());
-        return 1;
-    }
+    if (!s) return fail(s.message());
 
-    const float headlessDt = opt.fixedDt.value_or(1.f / 60.f);
+    int code = 0;
+    auto dump = [&](const std::string& file) {
+        std::filesystem::path target = file.empty() ? opt.dumpState : std::filesystem::path(file);
+        if (target.empty()) return;
+        Status st = StateDump::write(engine, target);
+        if (!st) Log::error(st.message());
+    };
+    const float fixedDt = opt.fixedDt.value_or(1.f / 60.f);
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
-        float dt = headlessDt;
-        if (!opt.fixedDt) {
-            auto now = std::chrono::steady_clock::now();
+        float dt = fixedDt;
+        auto now = std::chrono::steady_clock::now();
+        if (!opt.fixedDt && !opt.headless && frame > 0)
             dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (frame == 0) dt = headlessDt;
+        last = now;
+        if (sdl) pumpEvents(engine, services->sdl);
+        if (script) {
+            Status st = script->advance(engine, *services->scripted);
+            if (!st) {
+                code = fail(st.message());
+                break;
+            }
+            for (auto& f : script->takeDumps())
+                dump(f);
+            if (script->quitRequested()) engine.quit();
         }
         engine.step(dt);
         if (!engine.lastLoadStatus().ok()) {
-            std::fprintf(stderr, "%s\n", engine.lastLoadStatus().message().c_str());
-            engine.shutdown();
-            return 1;
+            code = fail(engine.lastLoadStatus().message());
+            break;
         }
         if (engine.quitRequested()) break;
-        if (opt.headless && !opt.fixedDt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (render && render->scheduledScreenshot() && !render->scheduledScreenshot()->ok())
+        code = fail(render->scheduledScreenshot()->message());
+    if (!opt.dumpState.empty()) dump({});
     engine.shutdown();
-    return 0;
+    return code;
 }
 
 } // namespace eng

@@ -34,9 +34,6 @@ struct AppOptions {
 Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 
-/// Where preferences and saves go by default: $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
-std::filesystem::path defaultDataDir(const std::string& appName);
-
 /// Project data read from scenes/project.json: product name, boot scene, layer names.
 struct ProjectInfo {
     std::string product = "Game";

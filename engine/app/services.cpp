@@ -1,6 +1,9 @@
 #include "engine/app/services.hpp"
 
 #include "engine/anim/animation_system.hpp"
+#include "engine/app/cursor.hpp"
+#include "engine/app/links.hpp"
+#include "engine/app/scene_loading.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/fx/fx_system.hpp"
@@ -10,6 +13,7 @@
 #include "engine/nav/system.hpp"
 #include "engine/persist/preferences.hpp"
 #include "engine/physics/physics_system.hpp"
+#include "engine/render/gl_renderer.hpp"
 #include "engine/render/render_options.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -38,6 +42,11 @@ Result<Services> installServices(Engine& engine, const ServiceOptions& o) {
     if (!rs) return rs.status();
     engine.addSystem(std::move(rs.value()));
     engine.addSystem(std::make_unique<PreferencesSystem>());
+    engine.addSystem(std::make_unique<SceneLoading>(engine));
+    Links::setHeadless(o.headless);
+    if (auto* gl =
+            dynamic_cast<render::GlRenderer*>(&engine.system<render::RenderSystem>()->backend()))
+        Cursor::attachWindow(gl->window());
     return out;
 }
 

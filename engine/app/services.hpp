@@ -14,7 +14,7 @@ class ScriptedDevice;
 class SdlDevice;
 
 struct ServiceOptions {
-    bool headless = true;       // null renderer, silent audio, no SDL devices
+    bool headless = true; // null renderer, silent audio, no SDL devices
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string title = "Game";

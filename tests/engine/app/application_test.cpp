@@ -43,12 +43,3 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         EXPECT_NE(r.status().message().find("usage:"), std::string::npos);
     }
 }
-
-TEST(CommandLine, DefaultDataDirFollowsXdg) {
-    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(eng::defaultDataDir("game"), std::filesystem::path("/tmp/xdg/game"));
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(eng::defaultDataDir("game"),
-              std::filesystem::path("/home/someone/.local/share/game"));
-}
