@@ -1,0 +1,82 @@
+#pragma once
+// Draws views into whatever framebuffer is bound: the sky, lit meshes (instanced by mesh),
+// textured quads, widget lists and the image-filter pass. Owns the programs and the GPU
+// copies of meshes and textures.
+#include "engine/render/backend.hpp"
+#include "engine/render/gl_util.hpp"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace eng::render::gl {
+
+class Painter {
+public:
+    Painter() = default;
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    ~Painter();
+
+    Status init();
+    /// Once per frame: drops GPU copies nobody has drawn for a while.
+    void tick();
+    /// Render textures shown by widgets: the colour texture for an id, or 0.
+    std::function<GLuint(TextureId)> targetTexture;
+
+    void sky(const View& view);
+    void meshes(const View& view);
+    void quads(const View& view);
+    void worldLists(const View& view);
+    void screenLists(const std::vector<const DrawList2D*>& lists, Size window);
+    void filter(const View& view, GLuint source, float aspect);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint tex = 0;
+        uint64_t version = 0;
+    };
+    struct QuadVertex {
+        float pos[3], uv[2], color[4], clip[4], flags[2];
+    };
+    struct Run {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+
+    GpuMesh& gpuMesh(const Mesh& m);
+    void bindInstances(size_t firstInstance);
+    /// Appends the indices of the view's point lights whose range reaches `box`.
+    void pointsReaching(const Aabb& box);
+    void uploadInstances(const View& view, const std::vector<size_t>& order);
+    /// Draws order[from, to): runs of one mesh as one instanced draw when `grouped`.
+    void drawRuns(const View& view, const std::vector<size_t>& order, size_t from, size_t to,
+                  bool grouped);
+
+    GLuint texture(TextureId id);
+    void useFog(GLuint program, const RenderSettings& s, bool on);
+    void meshUniforms(const View& view);
+    void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<Run>& runs);
+    static void pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLuint texture,
+                         const Vec3 corner[4], const Vec2 uv[4], const Color& color,
+                         const Vec4& clip, bool clipOn, bool coverage);
+    void drawLists(const std::vector<const DrawList2D*>& lists, const Mat4& viewProj,
+                   const View* view);
+
+    GLuint meshProgram_ = 0, quadProgram_ = 0, skyProgram_ = 0, filterProgram_ = 0;
+    GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0, white_ = 0;
+    size_t quadCapacity_ = 0, instanceCapacity_ = 0;
+    uint64_t frame_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<TextureId, GpuTexture> textures_;
+    std::vector<float> instances_;
+    std::vector<Vec4> points_; // this view's point lights: position, range
+};
+
+} // namespace eng::render::gl

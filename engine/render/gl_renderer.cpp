@@ -1,0 +1,235 @@
+#include "engine/render/gl_renderer.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/gl_painter.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <unordered_map>
+
+namespace eng::render {
+
+struct GlRenderer::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ownsVideo = false;
+    std::unique_ptr<gl::Painter> painter = std::make_unique<gl::Painter>();
+    gl::Target scene[2]; // the screen views at the 3D resolution, ping-ponged by filters
+    int current = 0;
+    gl::Target composite;        // window-sized when the 3D resolution differs: the image scaled
+    gl::Target* shown = nullptr; // holds the frame being finished (composite or a scene target)
+    gl::Target scratch;          // filter pass of render textures
+    std::unordered_map<TextureId, gl::Target> textures;
+    Size explicitRender{0, 0};
+    bool resolved = false, haveFrame = false;
+};
+
+GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (s_->context) {
+        SDL_GL_MakeCurrent(s_->window, s_->context);
+        // GL objects go before the context does.
+        s_->textures.clear();
+        for (auto& t : s_->scene)
+            t.release();
+        s_->composite.release();
+        s_->scratch.release();
+        s_->painter.reset();
+        SDL_GL_DeleteContext(s_->context);
+    }
+    if (s_->window) SDL_DestroyWindow(s_->window);
+    if (s_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    State& s = *r->s_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Status::Error(std::string("SDL video does not start: ") + SDL_GetError());
+    s.ownsVideo = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // views draw into their own targets
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                o.width, o.height, flags);
+    if (!s.window) return Status::Error(std::string("no window: ") + SDL_GetError());
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) return Status::Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(s.window, s.context);
+    r->setVsync(o.vsync);
+    if (Status st = s.painter->init(); !st) return st;
+    s.painter->targetTexture = [state = r->s_.get()](TextureId id) -> GLuint {
+        auto it = state->textures.find(id);
+        return it == state->textures.end() ? 0 : it->second.color();
+    };
+    Log::info(str("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    return r;
+}
+
+SDL_Window* GlRenderer::window() const {
+    return s_->window;
+}
+
+// ---- screen -------------------------------------------------------------------------------
+
+Size GlRenderer::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s_->window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+DisplayMode GlRenderer::display() const {
+    SDL_DisplayMode m{};
+    int index = std::max(0, SDL_GetWindowDisplayIndex(s_->window));
+    if (SDL_GetDesktopDisplayMode(index, &m) != 0) {
+        Size w = windowSize();
+        return {w.width, w.height, 60};
+    }
+    // Some displays (virtual ones among them) report no rate; 60 is what they run at.
+    return {m.w, m.h, m.refresh_rate > 0 ? m.refresh_rate : 60};
+}
+
+Size GlRenderer::renderSize() const {
+    if (s_->explicitRender.width <= 0) return windowSize();
+    // Up to twice the window: more would only cost memory.
+    Size w = windowSize();
+    return {std::min(s_->explicitRender.width, 2 * w.width),
+            std::min(s_->explicitRender.height, 2 * w.height)};
+}
+
+void GlRenderer::setRenderSize(Size s) {
+    s_->explicitRender = s;
+}
+
+bool GlRenderer::fullscreen() const {
+    return SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN;
+}
+
+Status GlRenderer::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return Status::Error(std::string("full screen switch failed: ") + SDL_GetError());
+    return Status::Ok();
+}
+
+void GlRenderer::setVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+        Log::warning(std::string("vertical sync unavailable: ") + SDL_GetError());
+}
+
+// ---- frames -------------------------------------------------------------------------------
+
+void GlRenderer::beginFrame() {
+    State& s = *s_;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    s.painter->tick();
+    Size r = renderSize();
+    for (auto& t : s.scene)
+        t.ensure(r.width, r.height);
+    s.scene[s.current].bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.resolved = false;
+}
+
+void GlRenderer::drawView(const View& view) {
+    State& s = *s_;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    gl::Target* dst = &s.scene[s.current];
+    if (view.target) {
+        dst = &s.textures[view.target->texture];
+        if (Status st = dst->ensure(view.target->width, view.target->height); !st) {
+            Log::error(st.message());
+            return;
+        }
+    }
+    dst->bind();
+    const Color& bg = view.clearColor;
+    switch (view.clear) {
+    case ClearMode::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        s.painter->sky(view);
+        break;
+    case ClearMode::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::Nothing:
+        break;
+    }
+    s.painter->meshes(view);
+    s.painter->quads(view);
+    s.painter->worldLists(view);
+    if (!view.filters.any()) return;
+    float aspect = float(dst->width()) / float(std::max(1, dst->height()));
+    gl::Target& out = view.target ? s.scratch : s.scene[1 - s.current];
+    out.ensure(dst->width(), dst->height());
+    out.bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    s.painter->filter(view, dst->color(), aspect);
+    if (view.target)
+        gl::blit(out.framebuffer(), out.width(), out.height(), dst->framebuffer(), dst->width(),
+                 dst->height());
+    else
+        s.current = 1 - s.current;
+}
+
+void GlRenderer::resolveScene() {
+    State& s = *s_;
+    if (s.resolved) return;
+    s.resolved = true;
+    gl::Target& from = s.scene[s.current];
+    Size win = windowSize();
+    if (from.width() == win.width && from.height() == win.height) {
+        s.shown = &from; // same size: the widgets draw straight onto the 3D image
+        s.composite.release();
+        return;
+    }
+    s.composite.ensure(win.width, win.height);
+    gl::blit(from.framebuffer(), from.width(), from.height(), s.composite.framebuffer(),
+             s.composite.width(), s.composite.height());
+    s.shown = &s.composite;
+}
+
+void GlRenderer::drawOverlay(const std::vector<const DrawList2D*>& lists) {
+    resolveScene();
+    s_->shown->bind();
+    s_->painter->screenLists(lists, {s_->shown->width(), s_->shown->height()});
+}
+
+void GlRenderer::endFrame() {
+    State& s = *s_;
+    resolveScene();
+    Size win = windowSize();
+    gl::blit(s.shown->framebuffer(), s.shown->width(), s.shown->height(), 0, win.width, win.height);
+    SDL_GL_SwapWindow(s.window);
+    s.haveFrame = true;
+    // The next frame starts on the other scene target, so this one stays readable.
+    if (s.shown != &s.composite) s.current = 1 - s.current;
+}
+
+Result<Image2D> GlRenderer::readFrame() {
+    State& s = *s_;
+    if (!s.haveFrame) return Status::Error("no frame has been drawn yet");
+    SDL_GL_MakeCurrent(s.window, s.context);
+    Image2D img;
+    img.width = s.shown->width();
+    img.height = s.shown->height();
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.shown->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 255;
+    return img;
+}
+
+} // namespace eng::render

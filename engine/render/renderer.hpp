@@ -1,0 +1,71 @@
+#pragma once
+// Things the cameras draw. Every renderer knows its bounds and whether any enabled camera
+// had it in view in the last render (frustum only, no occlusion).
+#include "engine/core/reflect.hpp"
+#include "engine/render/backend.hpp"
+#include "engine/render/bounds.hpp"
+#include "engine/render/mesh.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace eng::render {
+
+class RenderSystem;
+
+class Renderer : public Behaviour {
+public:
+    /// In the view of an enabled camera during the last render (one-off renders included),
+    /// and still enabled on an active object.
+    bool isVisible() const;
+    virtual Aabb localBounds() const = 0;
+    /// Brings cached data up to date once per frame, before culling.
+    virtual void prepare() {}
+    /// Adds what it draws for a camera at `eye`; `model` is its local-to-world matrix.
+    virtual void collect(const Mat4& model, const Vec3& eye, View& view) = 0;
+    Aabb worldBounds() const { return localBounds().transformed(transform().localToWorldMatrix()); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    RenderSystem* system() const { return system_; }
+
+private:
+    friend class RenderSystem;
+    RenderSystem* system_ = nullptr;
+    size_t slot_ = size_t(-1);
+    uint64_t seen_ = 0;
+};
+
+/// A mesh with a flat colour: a built-in shape by name or a mesh set in code.
+class MeshRenderer : public Renderer {
+    ENG_COMPONENT(MeshRenderer)
+public:
+    std::string mesh = "box";
+    Color color{1, 1, 1, 1};
+    AssetRef material; // optional; its colour multiplies `color`
+
+    void Awake() override;
+    Aabb localBounds() const override;
+    void collect(const Mat4& model, const Vec3& eye, View& view) override;
+
+    /// The mesh drawn (null when the name is unknown).
+    const MeshPtr& meshData() const { return meshData_; }
+    void setMesh(MeshPtr m) { meshData_ = std::move(m); }
+    void setMesh(const std::string& name);
+    void setMaterial(const std::string& name) { material.name = name; }
+    Color drawColor() const;
+    bool unlit() const;
+
+    static void Reflect(ClassBuilder<MeshRenderer>& c) {
+        c.field("mesh", &MeshRenderer::mesh)
+            .field("color", &MeshRenderer::color)
+            .field("material", &MeshRenderer::material, Optional);
+    }
+
+private:
+    MeshPtr meshData_;
+};
+
+} // namespace eng::render
