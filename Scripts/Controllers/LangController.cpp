@@ -1,0 +1,3 @@
+#include "Controllers/LangController.hpp"
+
+ENG_REGISTER(LangController)

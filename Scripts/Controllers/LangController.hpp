@@ -1,0 +1,15 @@
+#pragma once
+// The language holder. Placeholder: its issue (preferences and language) fills it in;
+// for now it only carries the index that the prompts and texts are picked by.
+#include "engine/core/reflect.hpp"
+
+class LangController : public eng::Behaviour {
+    ENG_COMPONENT(LangController)
+public:
+    /// 0 es, 1 en, 2 pt, 3 it, 4 fr, 5 de, 6 ru, 7 zh, 8 ja, 9 ko.
+    int LangIndex = 0;
+
+    static void Reflect(eng::ClassBuilder<LangController>& c) {
+        c.field("LangIndex", &LangController::LangIndex);
+    }
+};

@@ -1,0 +1,3 @@
+#include "Controllers/PrefsManager.hpp"
+
+ENG_REGISTER(PrefsManager)

@@ -1,0 +1,3 @@
+#include "Cutscenes/MuerteCutscene.hpp"
+
+ENG_REGISTER(MuerteCutscene)

@@ -1,0 +1,3 @@
+#include "Naturaleza/ClimaController.hpp"
+
+ENG_REGISTER(ClimaController)

@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/InventoryScript.hpp"
+
+ENG_REGISTER(InventoryScript)

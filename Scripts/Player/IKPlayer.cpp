@@ -1,0 +1,3 @@
+#include "Player/IKPlayer.hpp"
+
+ENG_REGISTER(IKPlayer)

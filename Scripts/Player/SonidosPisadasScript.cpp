@@ -1,0 +1,51 @@
+#include "Player/SonidosPisadasScript.hpp"
+
+#include "Player/PlayerGrounding.hpp"
+#include "Player/PlayerMovement.hpp"
+
+#include "engine/audio/audio_source.hpp"
+
+ENG_REGISTER(SonidosPisadasScript)
+
+void SonidosPisadasScript::Reflect(eng::ClassBuilder<SonidosPisadasScript>& c) {
+    c.field("ground", &SonidosPisadasScript::ground, eng::Private | eng::Optional)
+        .field("move", &SonidosPisadasScript::move)
+        .field("audioPlayer", &SonidosPisadasScript::audioPlayer, eng::Private | eng::Optional)
+        .field("sonTierra", &SonidosPisadasScript::sonTierra, eng::Optional)
+        .field("sonMadera", &SonidosPisadasScript::sonMadera, eng::Optional)
+        .field("sonHojas", &SonidosPisadasScript::sonHojas, eng::Optional)
+        .field("sonMetal", &SonidosPisadasScript::sonMetal, eng::Optional)
+        .field("sonRoca", &SonidosPisadasScript::sonRoca, eng::Optional);
+}
+
+void SonidosPisadasScript::Start() {
+    audioPlayer = get<eng::AudioSource>();
+    ground = get<PlayerGrounding>();
+}
+
+const eng::AssetRef& SonidosPisadasScript::ClipPara(int pisando) const {
+    switch (pisando) {
+    case PlayerGrounding::Madera:
+        return sonMadera;
+    case PlayerGrounding::Hojas:
+        return sonHojas;
+    case PlayerGrounding::Metal:
+        return sonMetal;
+    case PlayerGrounding::Roca:
+        return sonRoca;
+    default:
+        return sonTierra;
+    }
+}
+
+void SonidosPisadasScript::Update() {
+    eng::AudioSource& fuente = *audioPlayer;
+    if ((!move->isWalking && !move->isRunning) || ground->Pisando == PlayerGrounding::Aire) {
+        if (fuente.isPlaying()) fuente.stop();
+    } else {
+        const eng::AssetRef& clip = ClipPara(ground->Pisando);
+        if (!(fuente.clip == clip)) fuente.clip = clip;
+        if (!fuente.isPlaying()) fuente.play();
+    }
+    fuente.pitch = move->isRunning ? 2.f : 1.f;
+}

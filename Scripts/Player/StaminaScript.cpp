@@ -1,0 +1,3 @@
+#include "Player/StaminaScript.hpp"
+
+ENG_REGISTER(StaminaScript)

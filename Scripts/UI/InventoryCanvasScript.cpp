@@ -1,0 +1,3 @@
+#include "UI/InventoryCanvasScript.hpp"
+
+ENG_REGISTER(InventoryCanvasScript)

@@ -1,0 +1,186 @@
+#include "player_rig.hpp"
+
+#include <gtest/gtest.h>
+
+using eng::Key;
+
+namespace {
+
+class LocomotionTest : public ::testing::Test {
+protected:
+    test::PlayerRig rig;
+
+    void begin(const std::string& floorLayer = "Terreno") {
+        rig.floor(floorLayer);
+        rig.start();
+        rig.useKeyboard();
+        rig.step(10); // settle on the floor
+    }
+    eng::Vec3 pos() const { return rig.playerObj->transform().position(); }
+    void hold(std::initializer_list<Key> keys, float seconds) {
+        for (Key k : keys)
+            rig.device.press(k);
+        rig.seconds(seconds);
+        for (Key k : keys)
+            rig.device.release(k);
+    }
+};
+
+TEST_F(LocomotionTest, WalkRampsUpToBaseSpeedAndStopsOnRelease) {
+    begin();
+    eng::Vec3 from = pos();
+    hold({Key::W}, 1.f);
+    EXPECT_TRUE(rig.move->isWalking);
+    EXPECT_FALSE(rig.move->isRunning);
+    // The ramp overshoots the band and comes back: within one frame's step of it.
+    EXPECT_NEAR(rig.move->currentSpeed, 3.2f, 5 * test::kFrame);
+    // 0.64 s of ramp at 5 m/s², then full speed: about 2.2 m.
+    EXPECT_NEAR(pos().z - from.z, 2.18f, 0.15f);
+    EXPECT_NEAR(pos().x, from.x, 1e-3f);
+    rig.seconds(0.5f);
+    EXPECT_FALSE(rig.move->isWalking);
+    EXPECT_LE(rig.move->currentSpeed, 0.001f);
+}
+
+TEST_F(LocomotionTest, RunIsFasterButNotBackwards) {
+    begin();
+    hold({Key::W, Key::LeftShift}, 1.5f);
+    EXPECT_TRUE(rig.move->isRunning);
+    EXPECT_NEAR(rig.move->currentSpeed, 6.5f, 10 * test::kFrame);
+    rig.seconds(1);
+    hold({Key::S, Key::LeftShift}, 1.5f);
+    EXPECT_TRUE(rig.move->isWalkingBack);
+    EXPECT_FALSE(rig.move->isRunning);
+    EXPECT_NEAR(rig.move->currentSpeed, 3.2f, 5 * test::kFrame);
+    rig.move->canRun = false;
+    hold({Key::W, Key::LeftShift}, 0.5f);
+    EXPECT_FALSE(rig.move->isRunning);
+}
+
+TEST_F(LocomotionTest, ForwardWinsOverBackAndLeftOverRight) {
+    begin();
+    eng::Vec3 from = pos();
+    hold({Key::W, Key::S, Key::A, Key::D}, 0.5f);
+    EXPECT_EQ(rig.move->verticalValue, 1);
+    EXPECT_EQ(rig.move->horizontalValue, -1);
+    EXPECT_FALSE(rig.move->isWalkingBack);
+    EXPECT_GT(pos().z, from.z);
+    EXPECT_LT(pos().x, from.x);
+}
+
+TEST_F(LocomotionTest, JumpTakesOffAfterAFifthOfASecondAndLocksOut) {
+    begin();
+    float ground = pos().y;
+    rig.device.press(Key::Space);
+    rig.step();
+    EXPECT_FALSE(rig.move->canJump);
+    rig.seconds(0.15f);
+    EXPECT_NEAR(pos().y, ground, 0.01f) << "still on the ground";
+    rig.seconds(0.2f);
+    EXPECT_GT(pos().y, ground + 0.3f);
+    rig.device.release(Key::Space);
+    rig.seconds(1.3f);
+    EXPECT_FALSE(rig.move->canJump) << "a walking jump locks out for about two seconds";
+    rig.seconds(0.5f);
+    EXPECT_TRUE(rig.move->canJump);
+    EXPECT_NEAR(pos().y, ground, 0.1f) << "landed (within the controller's skin)";
+}
+
+TEST_F(LocomotionTest, NoJumpWithoutGroundAndNoMovementOrFallWhileDisabled) {
+    rig.playerObj->transform().setPosition({0, 5, 0});
+    rig.move->canMove = false;
+    rig.start();
+    rig.useKeyboard();
+    rig.device.press(Key::W);
+    rig.step(20);
+    EXPECT_FLOAT_EQ(pos().y, 5) << "no gravity while movement is off";
+    EXPECT_FLOAT_EQ(pos().z, 0);
+    EXPECT_FALSE(rig.move->isWalking);
+    rig.move->canMove = true;
+    rig.device.press(Key::Space);
+    rig.step(5);
+    EXPECT_EQ(rig.ground->Pisando, 0);
+    EXPECT_TRUE(rig.move->canJump) << "a jump needs ground under the feet";
+    EXPECT_LT(pos().y, 5);
+}
+
+TEST(GroundProbe, LayerDecidesTheSurface) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Terreno", 5}, {"Roca", 4}, {"Metal", 3}, {"Hojas", 2}, {"Madera", 1}, {"Default", 0}};
+    for (const auto& [layer, expected] : cases) {
+        SCOPED_TRACE(layer);
+        test::PlayerRig rig;
+        rig.floor(layer);
+        rig.start();
+        rig.step(5);
+        EXPECT_EQ(rig.ground->Pisando, expected);
+    }
+}
+
+TEST(GroundProbe, EarthWinsWhereTwoSurfacesMeet) {
+    test::PlayerRig rig;
+    rig.floor("Madera");
+    rig.box({0, -0.4f, 0}, {2, 1, 2}, "Terreno");
+    rig.start();
+    rig.step(5);
+    EXPECT_EQ(rig.ground->Pisando, 5);
+}
+
+class LookTest : public LocomotionTest {
+protected:
+    float yaw() const {
+        return eng::math::deltaAngle(0, rig.playerObj->transform().eulerAngles().y);
+    }
+    void mouse(eng::Vec2 px) {
+        rig.device.moveMouse(px);
+        rig.step();
+    }
+};
+
+TEST_F(LookTest, MouseTurnsTheBodyAndTiltsTheCamera) {
+    begin();
+    mouse({30, 0}); // 30 px × 0.01 × sensitivity 100
+    EXPECT_NEAR(yaw(), 30, 0.01f);
+    mouse({0, 20}); // up: 20 × 0.005 × 100 = 10 degrees
+    EXPECT_NEAR(rig.mouse->rotacionVertical, -10, 1e-3f);
+    EXPECT_NEAR(rig.camObj->transform().localEulerAngles().x, 350, 1e-2f);
+    rig.mouse->NuevaSensibilidad(200);
+    mouse({-15, 0});
+    EXPECT_NEAR(yaw(), 0, 0.01f);
+}
+
+TEST_F(LookTest, PitchStopsAtItsLimits) {
+    begin();
+    for (int i = 0; i < 10; ++i)
+        mouse({0, -40}); // down
+    EXPECT_FLOAT_EQ(rig.mouse->rotacionVertical, 65);
+    mouse({0, -40});
+    EXPECT_FLOAT_EQ(rig.mouse->rotacionVertical, 65) << "refused at the limit";
+    for (int i = 0; i < 20; ++i)
+        mouse({0, 40}); // up
+    EXPECT_FLOAT_EQ(rig.mouse->rotacionVertical, -75);
+}
+
+TEST_F(LookTest, NoLookWhileTimeIsStoppedOrTheCameraIsOff) {
+    begin();
+    eng::Time::setTimeScale(0);
+    rig.step();
+    mouse({50, 50});
+    EXPECT_NEAR(yaw(), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(rig.mouse->rotacionVertical, 0);
+    eng::Time::setTimeScale(1);
+    rig.mouse->CamActive = false;
+    mouse({50, 50});
+    EXPECT_NEAR(yaw(), 0, 1e-3f);
+}
+
+TEST_F(LookTest, WalkFollowsTheBodyHeading) {
+    begin();
+    mouse({90 * 1.f, 0}); // yaw 90: forward is +x
+    eng::Vec3 from = pos();
+    hold({Key::W}, 0.5f);
+    EXPECT_GT(pos().x - from.x, 0.3f);
+    EXPECT_NEAR(pos().z, from.z, 0.01f);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The main scene as data: it loads whole, the player stands in the tavern, walks, and the
+// crosshair and prompt answer the note on the table.
+#include "Controllers/GameInput.hpp"
+#include "Controllers/LangController.hpp"
+#include "Objetos e Inventario/PlayerRaycast.hpp"
+#include "Player/MasterPlayer.hpp"
+#include "Player/PlayerMovement.hpp"
+#include "UI/DecisionesScript.hpp"
+#include "UI/DialogScript.hpp"
+
+#include "engine/app/application.hpp"
+#include "engine/app/services.hpp"
+#include "engine/core/core.hpp"
+#include "engine/input/scripted_device.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    eng::Engine engine{eng::EngineConfig{ULB_SOURCE_DIR, 0.02f}};
+    eng::ScriptedDevice* device = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(eng::loadProject(ULB_SOURCE_DIR).ok()); // the layer names
+        auto services = eng::installServices(engine, {});
+        ASSERT_TRUE(services.ok()) << services.status().message();
+        device = services->scripted;
+        device->setKeyboardPresent(true);
+        device->setMousePresent(true);
+        eng::Status s = engine.loadSceneNow("Main");
+        ASSERT_TRUE(s.ok()) << s.message();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            engine.step(1.f / 60.f);
+    }
+    template <typename T> T* find(const std::string& id) {
+        eng::GameObject* g = engine.scene()->findById(id);
+        return g ? g->get<T>() : nullptr;
+    }
+    eng::GameObject& player() { return *engine.scene()->findById("player"); }
+};
+
+TEST_F(MainSceneTest, PlayerStandsInTheTavernAndWalks) {
+    step(30);
+    eng::Vec3 start = player().transform().position();
+    EXPECT_NEAR(start.x, 2398, 0.05f);
+    EXPECT_NEAR(start.y, 60, 0.15f) << "on the tavern floor";
+    EXPECT_EQ(find<MasterPlayer>("player")->DondeEsta, 1);
+    device->tap(eng::Key::W); // leave the touch scheme of a fresh start
+    step();
+    device->press(eng::Key::D); // strafe: the note's table stands straight ahead
+    step(30);
+    device->release(eng::Key::D);
+    step(5);
+    EXPECT_LT(player().transform().position().z, start.z - 0.5f) << "right of +x is -z";
+    EXPECT_NEAR(player().transform().position().y, 60, 0.15f);
+}
+
+TEST_F(MainSceneTest, CrosshairAndPromptAnswerTheNote) {
+    auto* ray = find<PlayerRaycast>("ray");
+    auto* info = find<eng::ui::Text>("infoText");
+    auto* cross = find<eng::ui::Image>("crosshair");
+    ASSERT_TRUE(ray && info && cross);
+    step(10);
+    device->tap(eng::Key::W);
+    step();
+    EXPECT_EQ(cross->sprite.name, "crosshair/0");
+    EXPECT_EQ(info->text, "");
+    device->press(eng::Key::W); // up to the table
+    step(70);
+    device->release(eng::Key::W);
+    step(20);
+    for (int i = 0; i < 40 && cross->sprite.name != "crosshair/6"; ++i) {
+        device->moveMouse({0, -6}); // look down, a little at a time
+        step();
+    }
+    EXPECT_EQ(cross->sprite.name, "crosshair/6");
+    EXPECT_EQ(info->text, "Press <sprite=0> to read this");
+    for (int i = 0; i < 60; ++i) {
+        device->moveMouse({0, 12}); // and up again, off the note
+        step();
+    }
+    EXPECT_EQ(cross->sprite.name, "crosshair/0");
+    EXPECT_EQ(info->text, "");
+}
+
+TEST_F(MainSceneTest, DialogueLineAndTwoAnswersShowOnThePlayCanvas) {
+    step(2);
+    auto* dialog = find<DialogScript>("dialogBox");
+    auto* answers = find<DecisionesScript>("decisiones");
+    ASSERT_TRUE(dialog && answers);
+    dialog->nuevoDialogo("Good evening. What brings you here?", 1, 0.8f, 0.4f, 1, true);
+    int chosen = 0;
+    answers->Nuevas2Decisiones([&] { chosen = 1; }, [&] { chosen = 2; }, "A room for the night",
+                               "Only a drink", 0.5f);
+    step(90);
+    EXPECT_EQ(dialog->dialogText->text, "<color=#FFCC66>Good evening. What brings you here?");
+    EXPECT_TRUE(answers->Decision1->activeInHierarchy());
+    EXPECT_TRUE(answers->Decision2->activeInHierarchy());
+    EXPECT_FALSE(answers->Decision3->activeInHierarchy());
+    EXPECT_EQ(answers->txt2->text, "Only a drink");
+    EXPECT_GE(answers->txt1->color.a, 1.f);
+    answers->btn1->press();
+    EXPECT_EQ(chosen, 1);
+}
+
+} // namespace
