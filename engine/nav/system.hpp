@@ -1,0 +1,84 @@
+#pragma once
+// The navigation service: owns the scene's mesh, bakes it when a scene with a
+// NavMeshSurface loads (or reads it from the cache folder), moves the agents in the
+// navigation phase, and hands the mesh and the agents' paths to a debug-draw hook.
+#include "engine/core/engine.hpp"
+#include "engine/nav/cache.hpp"
+#include "engine/nav/navmesh.hpp"
+#include "engine/nav/types.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class NavMeshAgent;
+class NavMeshSurface;
+
+/// What the debug-draw hook receives each render phase.
+struct NavDebugView {
+    const std::vector<Vec3>& triangles; // the mesh surface, three points a triangle
+    std::vector<Vec3> pathLines;        // two points a segment, each agent's corners
+};
+
+/// How a build went.
+struct NavBuildInfo {
+    bool fromCache = false;
+    double seconds = 0; // key, load or bake, and set-up together
+    uint64_t key = 0;
+    int tiles = 0;
+    int polys = 0;
+};
+
+class NavMeshSystem : public System {
+public:
+    /// With an empty folder nothing is cached.
+    explicit NavMeshSystem(std::filesystem::path cacheFolder = {});
+    ~NavMeshSystem() override;
+
+    void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
+
+    /// The scene's mesh, or null before a bake.
+    const NavMesh* mesh() const { return mesh_.get(); }
+    /// Installs a mesh (or none) and attaches every enabled agent to it.
+    void setMesh(std::unique_ptr<NavMesh> mesh);
+    /// Loads the mesh for this geometry from the cache, or bakes and stores it; then
+    /// installs it. Errors from the bake; a cache that cannot be read or written is only
+    /// a warning.
+    Status build(const NavGeometry& geometry, const NavMeshSettings& settings);
+    const NavBuildInfo& lastBuild() const { return lastBuild_; }
+
+    /// Where a surface's geometry comes from (default: the scene's static colliders).
+    using GeometrySource = std::function<NavGeometry(Scene&, const NavMeshSurface&)>;
+    void setGeometrySource(GeometrySource source) { source_ = std::move(source); }
+
+    /// Called in every render phase while a mesh is loaded; null removes the hook.
+    using DebugDraw = std::function<void(const NavDebugView&)>;
+    void setDebugDraw(DebugDraw hook) { debugDraw_ = std::move(hook); }
+
+    void addAgent(NavMeshAgent& agent);
+    void removeAgent(NavMeshAgent& agent);
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+
+    void sceneLoaded(Scene& scene) override;
+    void sceneUnloading(Scene& scene) override;
+    void navigationPhase(float dt) override;
+    void renderPhase() override;
+
+private:
+    Result<NavMeshData> loadOrBake(const NavGeometry& g, const NavMeshSettings& s, uint64_t key);
+    void separateAgents();
+
+    std::filesystem::path cacheFolder_;
+    std::unique_ptr<NavMesh> mesh_;
+    std::vector<Vec3> debugTriangles_;
+    NavBuildInfo lastBuild_;
+    GeometrySource source_;
+    DebugDraw debugDraw_;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+} // namespace eng
