@@ -51,6 +51,15 @@ const bool volcadoRegistrado = [] {
                        {"Salud", hubActivo->Salud},
                        {"DondeEsta", hubActivo->DondeEsta},
                        {"Muerto", hubActivo->Muerto}};
+        if (const InventoryScript* inv = hubActivo->inv) {
+            eng::Json slots = eng::Json::array();
+            for (const eng::GameObject* item : inv->Slot)
+                slots.push_back(item ? eng::Json(item->name()) : eng::Json(nullptr));
+            j["player"]["Slot"] = std::move(slots);
+            j["player"]["currentObj"] =
+                inv->currentObj ? eng::Json(inv->currentObj->name()) : eng::Json(nullptr);
+            j["player"]["ActiveSlot"] = inv->ActiveSlot;
+        }
     });
     return true;
 }();

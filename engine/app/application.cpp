@@ -3,6 +3,7 @@
 #include "engine/app/input_script.hpp"
 #include "engine/app/services.hpp"
 #include "engine/core/core.hpp"
+#include "engine/input/scripted_device.hpp"
 #include "engine/input/sdl_device.hpp"
 #include "engine/persist/preferences.hpp"
 #include "engine/persist/storage_paths.hpp"
@@ -236,6 +237,10 @@ int runApplication(int argc, char** argv) {
     auto services = installServices(engine, so);
     if (!services) return fail(services.status().message());
     if (services->sdl) services->sdl->openAttached();
+    if (script) { // a scripted player sits at a keyboard and mouse
+        services->scripted->setKeyboardPresent(true);
+        services->scripted->setMousePresent(true);
+    }
     auto* render = engine.system<render::RenderSystem>();
     if (render && !opt.screenshot.empty())
         render->scheduleScreenshot(opt.screenshot.string(), uint64_t(opt.frames.value_or(1)));

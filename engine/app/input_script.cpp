@@ -31,6 +31,17 @@ bool number(const std::string& s, double& out) {
     }
 }
 
+/// "down" holds a key or button, "up" lets it go, anything else taps it.
+template <typename... Control>
+void pressReleaseOrTap(ScriptedDevice& dev, const std::string& how, Control... c) {
+    if (how == "down")
+        dev.press(c...);
+    else if (how == "up")
+        dev.release(c...);
+    else
+        dev.tap(c...);
+}
+
 /// "12" frames or "1.5s" seconds.
 bool duration(const std::string& s, bool& seconds, double& value) {
     seconds = !s.empty() && s.back() == 's';
@@ -223,13 +234,7 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
         return Status::Ok();
     }
     if (v == "key") {
-        Key k = *keyFromName(w[2]);
-        if (w[1] == "down")
-            dev.press(k);
-        else if (w[1] == "up")
-            dev.release(k);
-        else
-            dev.tap(k);
+        pressReleaseOrTap(dev, w[1], *keyFromName(w[2]));
         return Status::Ok();
     }
     if (v == "mouse") {
@@ -237,15 +242,8 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
             dev.moveMouse({f(2), f(3)});
         else if (w[1] == "pos")
             dev.setMousePosition({f(2), f(3)});
-        else {
-            MouseButton b = *mouseButtonFromName(w[2]);
-            if (w[1] == "down")
-                dev.press(b);
-            else if (w[1] == "up")
-                dev.release(b);
-            else
-                dev.tap(b);
-        }
+        else
+            pressReleaseOrTap(dev, w[1], *mouseButtonFromName(w[2]));
         return Status::Ok();
     }
     if (v == "look") {
@@ -269,13 +267,7 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
             bool ok = false;
             dev.setAxis(pad_, axisFromName(w[2], ok), f(3));
         } else {
-            GamepadButton b = *gamepadButtonFromName(w[2]);
-            if (w[1] == "down")
-                dev.press(pad_, b);
-            else if (w[1] == "up")
-                dev.release(pad_, b);
-            else
-                dev.tap(pad_, b);
+            pressReleaseOrTap(dev, w[1], pad_, *gamepadButtonFromName(w[2]));
         }
         return Status::Ok();
     }
@@ -314,11 +306,37 @@ void StateDump::clearWriters() {
     writers().clear();
 }
 
+namespace {
+struct IdsOnly : RefContext {
+    GameObject* resolve(const std::string&) override { return nullptr; }
+    std::string idOf(const GameObject& obj) const override { return obj.id(); }
+};
+
+/// Every saved field of every object marked for the save file, by object id and class.
+Json savedFields(Scene& scene) {
+    IdsOnly ids;
+    Json out = Json::object();
+    for (GameObject* g : scene.allObjects()) {
+        if (!g->saved() || g->id().empty()) continue;
+        Json obj = Json::object();
+        for (auto& c : g->components()) {
+            Json fields = Json::object();
+            for (const FieldInfo& f : c->classInfo().fields)
+                if (f.saved()) fields[f.name] = f.write(*c, ids);
+            if (!fields.empty()) obj[c->className()] = std::move(fields);
+        }
+        if (!obj.empty()) out[g->id()] = std::move(obj);
+    }
+    return out;
+}
+} // namespace
+
 Json StateDump::snapshot(Engine& engine) {
     Json j = Json::object();
     j["frame"] = engine.clock().frameCount;
     j["time"] = engine.clock().time;
     j["scene"] = engine.activeSceneName();
+    if (engine.scene()) j["saved"] = savedFields(*engine.scene());
     for (auto& w : writers())
         w(j);
     return j;
