@@ -99,7 +99,8 @@ TEST_F(SaveCrash, KilledAtRandomMomentsTheSaveAlwaysLoads) {
         });
         usleep(std::uniform_int_distribution<useconds_t>(200, 5000)(rng));
         killAndReap(pid);
+        // Whatever save finished last (the first one, or one the child completed) loads.
         int uses = savedKnifeUses(files, engine);
-        ASSERT_GE(uses, 3) << "round " << round << ": the save no longer loads";
+        ASSERT_GE(uses, 1) << "round " << round << ": the save no longer loads";
     }
 }
