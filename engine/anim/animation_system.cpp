@@ -36,7 +36,7 @@ void AnimationSystem::animationPhase(float) {
     poses_.restoreAll();
     // Copies: an animated "active" property or a callback may enable or disable others.
     for (Animator* a : std::vector<Animator*>(animators_))
-        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end())
+        if (contains(animators_, a))
             a->update(a->unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
     for (IkRig* r : std::vector<IkRig*>(rigs_))
         r->solve(poses_);

@@ -4,6 +4,7 @@
 //   2. runs every enabled animator (game time, or real time when the animator asks),
 //   3. solves the IK rigs, then the head look-ats, over the animated pose.
 #include "engine/anim/controller.hpp"
+#include "engine/core/containers.hpp"
 #include "engine/core/engine.hpp"
 
 #include <filesystem>
@@ -42,21 +43,17 @@ public:
     ControllerLibrary& controllers() { return controllers_; }
     IkPoseCache& poseCache() { return poses_; }
 
-    void add(Animator& a) { addTo(animators_, &a); }
+    void add(Animator& a) { addUnique(animators_, &a); }
     void remove(Animator& a) { std::erase(animators_, &a); }
-    void add(IkRig& r) { addTo(rigs_, &r); }
+    void add(IkRig& r) { addUnique(rigs_, &r); }
     void remove(IkRig& r) { std::erase(rigs_, &r); }
-    void add(HeadLookAt& l) { addTo(lookAts_, &l); }
+    void add(HeadLookAt& l) { addUnique(lookAts_, &l); }
     void remove(HeadLookAt& l) { std::erase(lookAts_, &l); }
 
     void animationPhase(float dt) override;
     void shutdown() override;
 
 private:
-    template <typename T> static void addTo(std::vector<T*>& v, T* p) {
-        if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
-    }
-
     Engine& engine_;
     ControllerLibrary controllers_;
     IkPoseCache poses_;

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.hpp"
 
 #include "engine/audio/openal_backend.hpp"
+#include "engine/core/containers.hpp"
 #include "engine/core/log.hpp"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ AudioSystem& AudioSystem::install(Engine& engine, bool headless) {
 }
 
 void AudioSystem::add(AudioSource& s) {
-    if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+    addUnique(sources_, &s);
     s.setSystem(this);
 }
 

@@ -54,7 +54,7 @@ void FxSystem::animationPhase(float) {
         p->simulate(dt);
     // A loop-point listener may stop, disable or re-enable players.
     for (VideoPlayer* v : std::vector<VideoPlayer*>(videos_))
-        if (std::find(videos_.begin(), videos_.end(), v) != videos_.end()) v->advance(dt);
+        if (contains(videos_, v)) v->advance(dt);
 }
 
 void FxSystem::shutdown() {

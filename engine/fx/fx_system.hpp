@@ -1,6 +1,7 @@
 #pragma once
 // The effects service: simulates particle systems and runs video players on game time
 // in the animation phase. The renderer reads both lists to draw them.
+#include "engine/core/containers.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/fx/video_player.hpp"
 
@@ -22,9 +23,9 @@ public:
     /// Frame count and rate of a clip; the defaults when the table does not list it.
     VideoClipInfo videoClip(const std::string& name);
 
-    void add(ParticleSystem& p) { addTo(particles_, &p); }
+    void add(ParticleSystem& p) { addUnique(particles_, &p); }
     void remove(ParticleSystem& p) { std::erase(particles_, &p); }
-    void add(VideoPlayer& v) { addTo(videos_, &v); }
+    void add(VideoPlayer& v) { addUnique(videos_, &v); }
     void remove(VideoPlayer& v) { std::erase(videos_, &v); }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     const std::vector<VideoPlayer*>& videoPlayers() const { return videos_; }
@@ -33,9 +34,6 @@ public:
     void shutdown() override;
 
 private:
-    template <typename T> static void addTo(std::vector<T*>& v, T* p) {
-        if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
-    }
     void readTable();
 
     Engine& engine_;

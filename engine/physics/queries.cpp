@@ -1,4 +1,5 @@
 // Ray casts and sphere overlaps against the colliders' Bullet objects.
+#include "engine/core/containers.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_system.hpp"
@@ -90,8 +91,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 1e-4f) return 0;
         const btCollisionObject* o = w0->getCollisionObject() == &probe ? w1->getCollisionObject()
                                                                         : w0->getCollisionObject();
-        if (const ColliderProxy* p = proxyOf(o))
-            if (std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
+        if (const ColliderProxy* p = proxyOf(o)) addUnique(found, p);
         return 0;
     }
 };

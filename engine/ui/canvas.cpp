@@ -116,4 +116,8 @@ bool screenToLocal(const RectTransform& rect, const Vec2& screen, Vec2& local) {
     return true;
 }
 
+bool screenInside(const RectTransform& rect, const Vec2& screen, Vec2& local) {
+    return screenToLocal(rect, screen, local) && rect.rect().contains(local);
+}
+
 } // namespace eng::ui

@@ -73,6 +73,8 @@ namespace eng::ui {
 /// event camera onto the rectangle's plane for world-space canvases. False when the point
 /// misses the plane or the rectangle is on no canvas.
 bool screenToLocal(const RectTransform& rect, const Vec2& screen, Vec2& local);
+/// screenToLocal, true only when the point falls inside the rectangle.
+bool screenInside(const RectTransform& rect, const Vec2& screen, Vec2& local);
 /// The world point under a screen point on a canvas's plane (the screen point itself, z 0,
 /// for overlays).
 bool screenToWorld(Canvas& canvas, const Vec2& screen, Vec3& world);

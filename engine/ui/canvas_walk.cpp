@@ -74,7 +74,7 @@ std::vector<RaycastHit> raycastCanvas(Canvas& canvas, const Vec2& screen) {
         RectTransform* rt = g->rectTransform();
         if (!g->raycastTarget || !rt) continue;
         Vec2 local;
-        if (!screenToLocal(*rt, screen, local) || !rt->rect().contains(local)) continue;
+        if (!screenInside(*rt, screen, local)) continue;
         Vec3 world = rt->transform().transformPoint({local, 0});
         if (!it->clipContains(Vec2(toCanvas * Vec4(world, 1)))) continue;
         if (!g->hitsLocalPoint(local)) continue;

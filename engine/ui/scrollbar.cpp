@@ -54,7 +54,7 @@ void Scrollbar::updateVisual(float realDt) {
 bool Scrollbar::overHandle(const Vec2& screen) const {
     RectTransform* h = handleRect.get();
     Vec2 local;
-    return h && screenToLocal(*h, screen, local) && h->rect().contains(local);
+    return h && screenInside(*h, screen, local);
 }
 
 void Scrollbar::dragTo(const Vec2& screen) {
@@ -88,12 +88,10 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
 void Scrollbar::OnInitializePotentialDrag(PointerEventData&) {}
 
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
-    dragging_ = interactable && overHandle(e.pressPosition);
-    grabOffset_ = Vec2(0);
     RectTransform* h = handleRect.get();
     Vec2 local;
-    if (dragging_ && h && screenToLocal(*h, e.pressPosition, local))
-        grabOffset_ = local - h->rect().center();
+    dragging_ = interactable && h && screenInside(*h, e.pressPosition, local);
+    grabOffset_ = dragging_ ? local - h->rect().center() : Vec2(0);
 }
 
 void Scrollbar::OnDrag(PointerEventData& e) {

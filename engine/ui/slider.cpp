@@ -83,8 +83,7 @@ void Slider::OnPointerDown(PointerEventData& e) {
     // Grabbing the handle keeps it under the pointer where it was taken.
     if (RectTransform* h = handleRect.get()) {
         Vec2 local;
-        if (screenToLocal(*h, e.position, local) && h->rect().contains(local))
-            grabOffset_ = local - h->rect().center();
+        if (screenInside(*h, e.position, local)) grabOffset_ = local - h->rect().center();
     }
     follow(e);
 }

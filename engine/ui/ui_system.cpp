@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.hpp"
 
+#include "engine/core/containers.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/on_screen_stick.hpp"
 #include "engine/render/render_system.hpp"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace eng::ui {
-
-namespace {
-template <typename T> void addOnce(std::vector<T*>& v, T& x) {
-    if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
-}
-template <typename T> void removeFrom(std::vector<T*>& v, T& x) {
-    std::erase(v, &x);
-}
-} // namespace
 
 UiSystem::UiSystem() : cursorLocked_([] { return SDL_GetRelativeMouseMode() == SDL_TRUE; }) {}
 UiSystem::~UiSystem() = default;
@@ -48,28 +40,28 @@ EventSystem* UiSystem::eventSystem() const {
 }
 
 void UiSystem::add(Canvas& c) {
-    addOnce(canvases_, c);
+    addUnique(canvases_, &c);
 }
 void UiSystem::remove(Canvas& c) {
-    removeFrom(canvases_, c);
+    std::erase(canvases_, &c);
 }
 void UiSystem::add(Selectable& s) {
-    addOnce(selectables_, s);
+    addUnique(selectables_, &s);
 }
 void UiSystem::remove(Selectable& s) {
-    removeFrom(selectables_, s);
+    std::erase(selectables_, &s);
 }
 void UiSystem::add(EventSystem& e) {
-    addOnce(eventSystems_, e);
+    addUnique(eventSystems_, &e);
 }
 void UiSystem::remove(EventSystem& e) {
-    removeFrom(eventSystems_, e);
+    std::erase(eventSystems_, &e);
 }
 void UiSystem::add(ScrollRect& s) {
-    addOnce(scrollRects_, s);
+    addUnique(scrollRects_, &s);
 }
 void UiSystem::remove(ScrollRect& s) {
-    removeFrom(scrollRects_, s);
+    std::erase(scrollRects_, &s);
 }
 
 std::vector<RaycastHit> UiSystem::raycast(const Vec2& screen, Canvas* within) const {

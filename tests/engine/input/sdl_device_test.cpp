@@ -13,14 +13,24 @@ using eng::Input;
 
 namespace {
 
+/// SDL for one test: it keeps a controller mapping, and so a name, per vendor and product
+/// until SDL_Quit, so a suite-wide session would let one test's pad names leak into the next.
+struct SdlSession {
+    int status;
+    SdlSession() {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0"); // only our virtual pads
+        status = SDL_Init(SDL_INIT_GAMECONTROLLER);
+    }
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
 class SdlInput : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0"); // only our virtual pads
-        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    void SetUp() override { ASSERT_EQ(sdl.status, 0) << SDL_GetError(); }
 
+    SdlSession sdl; // first, so SDL outlives the device
     eng::Engine engine;
     eng::InputSystem& input = engine.addSystem(std::make_unique<eng::InputSystem>());
     eng::SdlDevice& device = input.addDevice(std::make_unique<eng::SdlDevice>(800, 600));

@@ -53,6 +53,8 @@ TEST(Document, SplitsAnObjectIntoItsMembersText) {
         std::map<std::string, std::string> got;
         bool ok = eng::splitJsonObject(c.text, got);
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(got, c.members) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(got, c.members) << c.text;
+        }
     }
 }

@@ -17,6 +17,17 @@ namespace uitest {
 using eng::Vec2;
 namespace ui = eng::ui;
 
+/// Gives `g` a rectangle anchored at its parent's bottom-left, its bottom-left corner at `pos`.
+inline ui::RectTransform& placeBottomLeft(eng::GameObject& g, Vec2 pos, Vec2 size) {
+    auto* r = g.addComponent<ui::RectTransform>();
+    r->setAnchorMin({0, 0});
+    r->setAnchorMax({0, 0});
+    r->setPivot({0, 0});
+    r->sizeDelta = size;
+    r->setAnchoredPosition(pos);
+    return *r;
+}
+
 struct Ui {
     eng::Engine engine;
     ui::UiSystem* sys = nullptr;
@@ -43,16 +54,10 @@ struct Ui {
         return g;
     }
 
-    /// A rectangle under `parent`, anchored at the parent's bottom-left, its bottom-left
-    /// corner at `pos`.
+    /// A rectangle under `parent`, placed as placeBottomLeft does.
     eng::GameObject& rect(eng::GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
         eng::GameObject& g = scene->createObject(name, &parent.transform());
-        auto* r = g.addComponent<ui::RectTransform>();
-        r->setAnchorMin({0, 0});
-        r->setAnchorMax({0, 0});
-        r->setPivot({0, 0});
-        r->sizeDelta = size;
-        r->setAnchoredPosition(pos);
+        placeBottomLeft(g, pos, size);
         return g;
     }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "ui_fixture.hpp"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -27,16 +28,6 @@ namespace ui = eng::ui;
 float luma(const render::Image2D& img, int x, int y) {
     const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
     return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.f;
-}
-
-ui::RectTransform& place(GameObject& g, Vec2 pos, Vec2 size) {
-    auto* r = g.addComponent<ui::RectTransform>();
-    r->setAnchorMin({0, 0});
-    r->setAnchorMax({0, 0});
-    r->setPivot({0, 0});
-    r->sizeDelta = size;
-    r->setAnchoredPosition(pos);
-    return *r;
 }
 
 } // namespace
@@ -62,19 +53,19 @@ TEST(UiWindow, RichTextLineAndButtonOverTheRoom) {
     canvas.addComponent<ui::RectTransform>();
     canvas.addComponent<ui::Canvas>()->sortOrder = 5;
     GameObject& panel = s.createObject("Panel", &canvas.transform());
-    place(panel, {40, 40}, {1200, 130});
+    uitest::placeBottomLeft(panel, {40, 40}, {1200, 130});
     auto* back = panel.addComponent<ui::Image>();
     back->setSprite("ui/panel");
     back->type = int(ui::ImageType::Sliced);
     back->color = {0.08f, 0.08f, 0.1f, 0.9f};
     GameObject& line = s.createObject("Line", &panel.transform());
-    place(line, {30, 40}, {880, 60});
+    uitest::placeBottomLeft(line, {30, 40}, {880, 60});
     auto* text = line.addComponent<ui::Text>();
     text->fontSize = 30;
     text->wordWrap = false;
     text->text = "<color=#F2F2E6>¡Hola! Привет 你好 こんにちは 안녕하세요 <sprite=4>";
     GameObject& button = s.createObject("Button", &panel.transform());
-    place(button, {950, 30}, {220, 70});
+    uitest::placeBottomLeft(button, {950, 30}, {220, 70});
     auto* face = button.addComponent<ui::Image>();
     face->color = {0.85f, 0.75f, 0.2f, 1};
     button.addComponent<ui::Button>();
