@@ -86,7 +86,7 @@ public:
     void OnDestroy() override;
 
     static void Reflect(ClassBuilder<Light>& c) {
-        c.field("type", &Light::type)
+        c.field("lightType", &Light::type)
             .field("color", &Light::color)
             .field("intensity", &Light::intensity)
             .field("range", &Light::range);
