@@ -123,10 +123,10 @@ void worldFrames(benchmark::State& state, const Vec3& eye, float yaw) {
     rs->setVsync(false);
     GameObject& eyeObj = engine.scene()->createObject("Eye");
     auto* cam = eyeObj.addComponent<render::Camera>();
-    cam->isMain = true; // as the player's camera: 62 degrees, 600 m
+    cam->isMain = true; // as the player's camera: 62 degrees, 250 m (just past the fog's end)
     cam->fieldOfView = 62;
     cam->nearClipPlane = 0.05f;
-    cam->farClipPlane = 600;
+    cam->farClipPlane = 250;
     eyeObj.transform().setPosition(eye);
     eyeObj.transform().setRotation(math::fromEuler(4, yaw, 0));
     for (int i = 0; i < 5; ++i)
