@@ -4,6 +4,7 @@
 
 #include "engine/ui/image.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,21 +40,20 @@ protected:
 };
 
 TEST_F(BlackscreenTest, FourSpeedsOnRealTime) {
-    using Op = void (BlackscreenScript::*)();
     struct Case {
         const char* name;
-        Op op;
+        std::function<void(BlackscreenScript&)> op;
         float seconds;
         float red;
     };
-    const Case cases[] = {{"Correr", &BlackscreenScript::Correr, 1.f, 0},
-                          {"CorrerRapido", &BlackscreenScript::CorrerRapido, 0.2f, 0},
-                          {"CorrerLento", &BlackscreenScript::CorrerLento, 5.f, 0},
-                          {"CorrerBlanco", &BlackscreenScript::CorrerBlanco, 1.f, 1}};
+    const Case cases[] = {{"Correr", [](BlackscreenScript& f) { f.Correr(); }, 1.f, 0},
+                          {"CorrerRapido", [](BlackscreenScript& f) { f.CorrerRapido(); }, 0.2f, 0},
+                          {"CorrerLento", [](BlackscreenScript& f) { f.CorrerLento(); }, 5.f, 0},
+                          {"CorrerBlanco", [](BlackscreenScript& f) { f.CorrerBlanco(); }, 1.f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fade->BlackState = 1;
-        (fade->*c.op)();
+        c.op(*fade);
         EXPECT_TRUE(fade->Corriendo);
         EXPECT_TRUE(image->raycastTarget) << "swallows input while it covers";
         // Opaque after the fade's length, then a finishing frame and the frame that ends it.
@@ -63,7 +63,7 @@ TEST_F(BlackscreenTest, FourSpeedsOnRealTime) {
         EXPECT_TRUE(image->raycastTarget);
 
         fade->BlackState = 2;
-        (fade->*c.op)();
+        c.op(*fade);
         EXPECT_NEAR(runOut(), c.seconds + 2 * test::kFrame, 1.5f * test::kFrame);
         EXPECT_LE(alpha(), 0.f);
         EXPECT_FALSE(image->raycastTarget) << "input passes once clear";
