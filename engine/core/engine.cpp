@@ -142,6 +142,7 @@ void Engine::objectActivated(GameObject& obj) {
 
 void Engine::componentAwoken(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        c.updateSlot_ = behaviours_.size();
         behaviours_.push_back({b, c.executionOrder(), c.sceneOrder()});
         behavioursDirty_ = true;
     }
@@ -158,13 +159,11 @@ void Engine::componentEnabled(Component& c) {
 void Engine::componentDestroyed(Component& c) {
     routines_.stopAll(c);
     invokes_.cancelAll(c);
-    if (c.awoken_) {
-        for (auto& slot : behaviours_)
-            if (slot.b == &c) {
-                slot.b = nullptr;
-                ++behavioursRemoved_;
-            }
+    if (c.updateSlot_ < behaviours_.size() && behaviours_[c.updateSlot_].b == &c) {
+        behaviours_[c.updateSlot_].b = nullptr;
+        ++behavioursRemoved_;
     }
+    c.updateSlot_ = SIZE_MAX;
     if (c.startQueued_)
         std::replace(startQueue_.begin(), startQueue_.end(),
                      static_cast<Behaviour*>(dynamic_cast<Behaviour*>(&c)),
@@ -213,6 +212,8 @@ void Engine::runUpdate(bool late) {
                              if (a.order != b.order) return a.order < b.order;
                              return a.seq < b.seq;
                          });
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i].b->updateSlot_ = i;
         behavioursDirty_ = false;
     }
     const size_t n = behaviours_.size();

@@ -5,6 +5,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/value.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -294,6 +295,7 @@ private:
     bool destroyRequested_ = false;
     bool startQueued_ = false;
     uint64_t order_ = 0;
+    size_t updateSlot_ = SIZE_MAX; // index in the engine's update list
     int routineCount_ = 0;
     GameObject* gameObject_ = nullptr;
     std::shared_ptr<ObjectCell> cell_;
