@@ -1,6 +1,6 @@
 #pragma once
-// The language holder. Placeholder: its issue (preferences and language) fills it in;
-// for now it only carries the index that the prompts and texts are picked by.
+// The language holder: every text-bearing component picks its texts by LangIndex. Only the
+// preferences write it (PrefsManager::ActualizarIdioma).
 #include "engine/core/reflect.hpp"
 
 class LangController : public eng::Behaviour {

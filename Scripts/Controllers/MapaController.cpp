@@ -1,0 +1,3 @@
+#include "Controllers/MapaController.hpp"
+
+ENG_REGISTER(MapaController)
