@@ -72,6 +72,7 @@ namespace {
 
 // A prompt is a head, the glyph index and a tail: "Press <sprite=" 0 "> to pick up".
 struct Prompt {
+    std::string_view nombre;
     std::string GameInput::*campo;
     textos::Texto cabeza, cola;
 };
@@ -85,38 +86,38 @@ constexpr textos::Texto kPresiona = {
 
 const std::array<Prompt, 8>& Prompts() {
     static const std::array<Prompt, 8> tabla = {{
-        {&GameInput::InteractText,
+        {"InteractText", &GameInput::InteractText,
          kPresiona,
          {"> para interactuar", "> to interact", "> para interagir", "> per interagire",
           "> pour interagir", "> zum Interagieren", ">, чтобы взаимодействовать", "> 互动",
           "> を押して調べる", "> 눌러 상호작용"}},
-        {&GameInput::PickText,
+        {"PickText", &GameInput::PickText,
          kPresiona,
          {"> para recoger", "> to pick up", "> para pegar", "> per raccogliere",
           "> pour ramasser", "> zum Aufheben", ">, чтобы подобрать", "> 拾取",
           "> を押して拾う", "> 눌러 줍기"}},
-        {&GameInput::InteractGeneric,
+        {"InteractGeneric", &GameInput::InteractGeneric,
          kPresiona,
          {"> ", "> ", "> ", "> ", "> ", "> ", ">, ", "> ", "> を押して", "> 눌러 "}},
-        {&GameInput::InteractEnter,
+        {"InteractEnter", &GameInput::InteractEnter,
          kPresiona,
          {"> para entrar", "> to enter", "> para entrar", "> per entrare", "> pour entrer",
           "> zum Betreten", ">, чтобы войти", "> 进入", "> を押して入る", "> 눌러 들어가기"}},
-        {&GameInput::InteractOpen,
+        {"InteractOpen", &GameInput::InteractOpen,
          kPresiona,
          {"> para abrir", "> to open", "> para abrir", "> per aprire", "> pour ouvrir",
           "> zum Öffnen", ">, чтобы открыть", "> 打开", "> を押して開ける", "> 눌러 열기"}},
-        {&GameInput::InteractExit,
+        {"InteractExit", &GameInput::InteractExit,
          kPresiona,
          {"> para salir", "> to exit", "> para sair", "> per uscire", "> pour sortir",
           "> zum Verlassen", ">, чтобы выйти", "> 离开", "> を押して出る", "> 눌러 나가기"}},
-        {&GameInput::KepPres,
+        {"KepPres", &GameInput::KepPres,
          {"Manten <sprite=", "Keep <sprite=", "Mantenha <sprite=", "Tieni premuto <sprite=",
           "Maintenez <sprite=", "Halte <sprite=", "Удерживайте <sprite=", "按住 <sprite=",
           "<sprite=", "<sprite="},
          {"> presionado ", "> pressed ", "> pressionado ", "> ", "> enfoncé ", "> gedrückt ",
           "> ", "> ", "> を長押しして", "> 길게 눌러 "}},
-        {&GameInput::PresRep,
+        {"PresRep", &GameInput::PresRep,
          {"Presiona <sprite=", "Press <sprite=", "Pressione <sprite=", "Premi <sprite=",
           "Appuyez plusieurs fois sur <sprite=", "Drücke <sprite=", "Нажимайте <sprite=",
           "连续按 <sprite=", "<sprite=", "<sprite="},
@@ -126,6 +127,18 @@ const std::array<Prompt, 8>& Prompts() {
     return tabla;
 }
 // clang-format on
+
+std::vector<textos::Fila> FilasDePrompts() {
+    std::vector<textos::Fila> filas = {{"GameInput.cpp", "kPresiona", &kPresiona}};
+    for (const Prompt& p : Prompts()) {
+        if (p.cabeza != kPresiona)
+            filas.push_back({"GameInput.cpp", std::string(p.nombre) + ".cabeza", &p.cabeza});
+        filas.push_back({"GameInput.cpp", std::string(p.nombre) + ".cola", &p.cola});
+    }
+    return filas;
+}
+
+const textos::Registro kFilas(FilasDePrompts());
 
 // The pad controls whose actuation moves the game to the gamepad scheme.
 constexpr std::array<GamepadButton, 14> kBotonesMando = {

@@ -40,6 +40,7 @@ namespace {
 const textos::Texto kParaLeer = {
     "para leer esto", "to read this",    "para ler isto", "per leggerlo", "pour le lire",
     "zum Lesen",      "чтобы прочитать", "阅读",          "読む",         "읽기"};
+const textos::Registro kFilas({{"NotaScript.cpp", "kParaLeer", &kParaLeer}});
 
 using Paginas = std::vector<std::string> NotaScript::*;
 constexpr std::array<Paginas, 10> kIdiomas = {

@@ -1,0 +1,164 @@
+// The texts of the tavern and harbour-road conversations: each file holds exactly its class's
+// fields, the answer labels read as the English buttons do, no line carries markup, and the
+// texts that two fields share are the same where they should be and only there.
+#include "text_check.hpp"
+
+#include "Controllers/TextData.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The text fields of a two-by-two conversation, old naming, in declaration order.
+std::vector<std::string_view> DosPorDos() {
+    return {"introduccion", "respuesta1",   "respuesta2",   "dialogo1",   "respuesta1x1",
+            "respuesta1x2", "dialogo1x1",   "final1x1",     "dialogo1x2", "final1x2",
+            "dialogo2",     "respuesta2x1", "respuesta2x2", "dialogo2x1", "final2x1",
+            "dialogo2x2",   "final2x2"};
+}
+
+/// The text fields of a three-by-three conversation, old naming, in declaration order.
+std::vector<std::string_view> TresPorTres() {
+    static const std::vector<std::string> nombres = [] {
+        std::vector<std::string> n = {"introduccion", "respuesta1", "respuesta2", "respuesta3"};
+        for (int k = 1; k <= 3; ++k) {
+            std::string K = std::to_string(k);
+            n.push_back("dialogo" + K);
+            for (int m = 1; m <= 3; ++m)
+                n.push_back("respuesta" + K + "x" + std::to_string(m));
+            for (int m = 1; m <= 3; ++m) {
+                n.push_back("dialogo" + K + "x" + std::to_string(m));
+                n.push_back("final" + K + "x" + std::to_string(m));
+            }
+        }
+        return n;
+    }();
+    return {nombres.begin(), nombres.end()};
+}
+
+struct Clase {
+    const char* nombre;
+    std::vector<std::string_view> campos;
+};
+
+const std::vector<Clase>& Clases() {
+    static const std::vector<Clase> clases = {{"FernandoDial", DosPorDos()},
+                                              {"NPC1Dial", TresPorTres()},
+                                              {"NPC2Dial", DosPorDos()},
+                                              {"NPC3Dial", DosPorDos()}};
+    return clases;
+}
+
+TextData Leer(const Clase& c) {
+    eng::Result<TextData> r = TextData::Read(
+        TextData::Folder(ULB_SOURCE_DIR) / (std::string(c.nombre) + ".json"), c.campos);
+    EXPECT_TRUE(r.ok()) << r.status().message();
+    return r.ok() ? std::move(r.value()) : TextData();
+}
+
+const Clase& Buscar(std::string_view nombre) {
+    for (const Clase& c : Clases())
+        if (c.nombre == nombre) return c;
+    throw std::logic_error("no class " + std::string(nombre));
+}
+
+} // namespace
+
+TEST(ConversationTexts, EachFileHoldsItsClassesFieldsWithoutMarkup) {
+    for (const Clase& c : Clases()) {
+        TextData data = Leer(c);
+        ASSERT_EQ(data.keys().size(), c.campos.size()) << c.nombre;
+        for (int lang = 0; lang < textos::NumIdiomas; ++lang) {
+            std::optional<std::vector<std::string_view>> columna = data.column(lang);
+            ASSERT_TRUE(columna) << c.nombre;
+            for (size_t k = 0; k < columna->size(); ++k)
+                EXPECT_EQ(test::Marcas((*columna)[k]), std::vector<std::string>{})
+                    << c.nombre << " " << c.campos[k] << " " << textos::Codigos[size_t(lang)];
+        }
+    }
+}
+
+TEST(ConversationTexts, AnswerLabelsReadAsTheEnglishButtons) {
+    struct Label {
+        const char* clase;
+        const char* campo;
+        const char* ingles;
+    } labels[] = {
+        {"FernandoDial", "respuesta1", "I'll be fine, thank you very much"},
+        {"FernandoDial", "respuesta2", "Any advice?"},
+        {"FernandoDial", "respuesta1x1", "Have you ever seen it?"},
+        {"FernandoDial", "respuesta1x2", "Maybe it does exist"},
+        {"FernandoDial", "respuesta2x1", "Is that what the Ulbrenteza looks like?"},
+        {"FernandoDial", "respuesta2x2", "Don't worry about that"},
+        {"NPC1Dial", "respuesta1", "Yep"},
+        {"NPC1Dial", "respuesta2", "Why do you ask?"},
+        {"NPC1Dial", "respuesta3", "Something happen?"},
+        {"NPC1Dial", "respuesta1x1", "I'll be fine, no worries"},
+        {"NPC1Dial", "respuesta1x2", "What do you mean?"},
+        {"NPC1Dial", "respuesta1x3", "Did you spot something weird?"},
+        {"NPC1Dial", "respuesta2x3", "Did you see anything unusual?"},
+        {"NPC1Dial", "respuesta3x3", "Did you see anything unusual?"},
+        {"NPC2Dial", "respuesta1", "You're a little tipsy"},
+        {"NPC2Dial", "respuesta2", "You're right, you look fantastic"},
+        {"NPC2Dial", "respuesta1x1", "You'll have to sleep outside"},
+        {"NPC2Dial", "respuesta1x2", "Try talking to her"},
+        {"NPC2Dial", "respuesta2x1", "Let her cool off"},
+        {"NPC2Dial", "respuesta2x2", "Go chat with her now"},
+        {"NPC3Dial", "respuesta1", "We'll defeat them."},
+        {"NPC3Dial", "respuesta2", "I'm not up to date with the news."},
+        {"NPC3Dial", "respuesta1x1", "Don't worry, we'll win quickly."},
+        {"NPC3Dial", "respuesta1x2", "Tell him to prepare for the worst."},
+        {"NPC3Dial", "respuesta2x1", "Don't worry, we'll defeat them."},
+        {"NPC3Dial", "respuesta2x2", "That's concerning."},
+    };
+    for (const Label& l : labels) {
+        TextData data = Leer(Buscar(l.clase));
+        EXPECT_EQ(data.text(l.campo, textos::Ingles), l.ingles) << l.clase << " " << l.campo;
+    }
+}
+
+TEST(ConversationTexts, SharedTextsAgreeWhereTheyAreSharedAndOnlyThere) {
+    // Two fields that are one text in the languages listed (all when none are) and different
+    // texts in every other language.
+    struct Grupo {
+        std::string clase, campo, igualA;
+        std::vector<int> idiomas;
+    };
+    const std::vector<int> todos = {};
+    std::vector<Grupo> grupos = {
+        {"FernandoDial", "final2x2", "final2x1", todos},
+        {"FernandoDial", "final1x2", "final2x1", {8, 9}},
+        {"NPC1Dial", "dialogo3", "dialogo2", todos},
+        {"NPC1Dial", "respuesta2x3", "respuesta1x3", {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"NPC1Dial", "respuesta3x3", "respuesta2x3", todos},
+        {"NPC2Dial", "dialogo2x1", "dialogo1x1", {0, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"NPC2Dial", "dialogo2x2", "dialogo1x2", todos},
+        {"NPC2Dial", "final2x1", "final1x1", todos},
+        {"NPC2Dial", "final2x2", "final1x2", todos},
+        {"NPC3Dial", "dialogo2x1", "dialogo1x1", todos},
+        {"NPC3Dial", "final2x1", "final1x1", todos},
+        {"NPC3Dial", "final2x2", "final1x2", todos},
+    };
+    for (std::string k : {"2", "3"})
+        for (std::string m : {"1", "2", "3"}) {
+            grupos.push_back({"NPC1Dial", "dialogo" + k + "x" + m, "dialogo1x" + m, todos});
+            if (m != "3")
+                grupos.push_back({"NPC1Dial", "respuesta" + k + "x" + m, "respuesta1x" + m, todos});
+        }
+    for (const char* fin : {"final1x2", "final1x3", "final2x1", "final2x2", "final2x3", "final3x1",
+                            "final3x2", "final3x3"})
+        grupos.push_back({"NPC1Dial", fin, "final1x1", todos});
+
+    for (const Grupo& g : grupos) {
+        TextData data = Leer(Buscar(g.clase));
+        for (int lang = 0; lang < textos::NumIdiomas; ++lang) {
+            bool compartido =
+                g.idiomas.empty() || std::count(g.idiomas.begin(), g.idiomas.end(), lang);
+            std::optional<std::string_view> a = data.text(g.campo, lang),
+                                            b = data.text(g.igualA, lang);
+            ASSERT_TRUE(a && b) << g.clase << " " << g.campo;
+            EXPECT_EQ(*a == *b, compartido) << g.clase << " " << g.campo << " and " << g.igualA
+                                            << " in " << textos::Codigos[size_t(lang)];
+        }
+    }
+}
