@@ -38,6 +38,14 @@ eng::Result<std::vector<std::string>> KeysOf(const fs::path& file, const eng::Js
     return keys;
 }
 
+/// "a -> b -> a".
+std::string Path(const std::vector<std::string>& chain) {
+    std::string path;
+    for (const std::string& k : chain)
+        path += (path.empty() ? "" : " -> ") + k;
+    return path;
+}
+
 /// Ten non-empty strings.
 eng::Status CheckLanguages(const fs::path& file, const std::string& key, const eng::Json& v) {
     if (v.size() != size_t(textos::NumIdiomas))
@@ -88,43 +96,46 @@ eng::Result<TextData> TextData::Parse(const fs::path& file,
 
     TextData data;
     data.keys_ = std::move(keys.value());
-    for (const std::string& key : data.keys_) {
-        const eng::Json& v = j.at(key);
-        if (v.is_string()) {
-            data.aliases_[key] = v.get<std::string>();
-            continue;
-        }
-        if (!v.is_array())
-            return eng::Status::Error(where(file, key) +
-                                      ": expected ten texts or the name of another key");
-        if (eng::Status s = CheckLanguages(file, key, v); !s) return s;
-        Row row;
-        for (size_t lang = 0; lang < row.size(); ++lang)
-            row[lang] = v[lang].get<std::string>();
-        data.rowOf_[key] = data.rows_.size();
-        data.rows_.push_back(std::move(row));
+    for (const std::string& key : data.keys_)
+        if (eng::Status s = data.ReadEntry(file, key, j.at(key)); !s) return s;
+    if (eng::Status s = data.FollowAliases(file); !s) return s;
+    return data;
+}
+
+eng::Status TextData::ReadEntry(const fs::path& file, const std::string& key, const eng::Json& v) {
+    if (v.is_string()) {
+        aliases_[key] = v.get<std::string>();
+        return eng::Status::Ok();
     }
-    for (const auto& [key, target] : data.aliases_)
-        if (!contains(data.keys_, target))
+    if (!v.is_array())
+        return eng::Status::Error(where(file, key) +
+                                  ": expected ten texts or the name of another key");
+    if (eng::Status s = CheckLanguages(file, key, v); !s) return s;
+    Row row;
+    for (size_t lang = 0; lang < row.size(); ++lang)
+        row[lang] = v[lang].get<std::string>();
+    rowOf_[key] = rows_.size();
+    rows_.push_back(std::move(row));
+    return eng::Status::Ok();
+}
+
+eng::Status TextData::FollowAliases(const fs::path& file) {
+    for (const auto& [key, target] : aliases_)
+        if (!contains(keys_, target))
             return eng::Status::Error(where(file, key) + ": alias of unknown key '" + target + "'");
-    for (const std::string& key : data.keys_) {
-        if (!data.aliases_.count(key)) continue;
+    for (const std::string& key : keys_) {
+        if (!aliases_.count(key)) continue;
         std::vector<std::string> chain = {key};
-        std::string at = data.aliases_.at(key);
-        while (data.aliases_.count(at)) {
+        std::string at = aliases_.at(key);
+        while (aliases_.count(at)) {
             bool seen = contains(chain, at);
             chain.push_back(at);
-            if (seen) {
-                std::string path;
-                for (const std::string& k : chain)
-                    path += (path.empty() ? "" : " -> ") + k;
-                return eng::Status::Error(where(file, key) + ": alias cycle " + path);
-            }
-            at = data.aliases_.at(at);
+            if (seen) return eng::Status::Error(where(file, key) + ": alias cycle " + Path(chain));
+            at = aliases_.at(at);
         }
-        data.rowOf_[key] = data.rowOf_.at(at);
+        rowOf_[key] = rowOf_.at(at);
     }
-    return data;
+    return eng::Status::Ok();
 }
 
 const TextData::Row* TextData::row(std::string_view key) const {

@@ -1,9 +1,9 @@
 #pragma once
 // Texts held in data: one JSON file per component under assets/texts/, named after the
-// component (FernandoDial.json). Each key is a text field of the component and holds either
-// its ten languages side by side in LangIndex order (es, en, pt, it, fr, de, ru, zh, ja, ko),
-// or, for a text that two fields share, the name of the key it repeats (an alias; aliases may
-// name aliases). A text shared in only some languages is written out in full.
+// component (FernandoDial.json; comments allowed). Each key is a text field of the component and
+// holds either its ten languages side by side in LangIndex order (es, en, pt, it, fr, de, ru, zh,
+// ja, ko), or, for a text that two fields share, the name of the key it repeats (an alias; aliases
+// may name aliases). A text shared in only some languages is written out in full.
 //
 //   { "final2x1": ["Ten muchísimo cuidado.", "Take extreme care.", ...],
 //     "final2x2": "final2x1" }
@@ -14,6 +14,7 @@
 // and language; there is no partly read TextData.
 #include "Controllers/Textos.hpp"
 
+#include "engine/core/reflect.hpp"
 #include "engine/core/status.hpp"
 
 #include <filesystem>
@@ -43,7 +44,7 @@ public:
     /// outside 0-9.
     std::optional<std::string_view> text(std::string_view key, int langIndex) const;
     /// One language of every key, in key order (what a GenerateText copies into its fields);
-    /// nothing for an index outside 0-9.
+    /// nothing for an index outside 0-9. The views live as long as this TextData.
     std::optional<std::vector<std::string_view>> column(int langIndex) const;
     /// The key an alias names, or nothing when the key is written out (or unknown).
     std::optional<std::string_view> aliasOf(std::string_view key) const;
@@ -52,6 +53,11 @@ private:
     using Row = std::array<std::string, textos::NumIdiomas>;
     static eng::Result<TextData> Parse(const std::filesystem::path& file,
                                        const std::vector<std::string_view>* fields);
+    /// One key's entry: an alias noted, or ten texts checked and kept.
+    eng::Status ReadEntry(const std::filesystem::path& file, const std::string& key,
+                          const eng::Json& v);
+    /// Every alias to its written-out row; an unknown name or a cycle is an error.
+    eng::Status FollowAliases(const std::filesystem::path& file);
     const Row* row(std::string_view key) const;
 
     std::vector<std::string> keys_;

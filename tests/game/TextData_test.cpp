@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.hpp"
 
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -43,13 +42,17 @@ struct TempTexts {
 } // namespace
 
 TEST(TextData, MalformedFilesNameFileKeyAndLanguage) {
+    TempTexts t;
+    const fs::path file = TextData::Folder(t.root) / "Talk.json";
     struct Case {
         const char* name;
         std::function<void(eng::Json&)> change; // applied to the good document
-        const char* raw;                        // or the file's text as written
-        const char* message;
+        const char* raw;                        // or the file's text as written; neither: no file
+        std::string message;
+        bool prefix = false; // the parser's own words follow
     } cases[] = {
-        {"damaged JSON", nullptr, "{ \"intr\": [\"es\", }", "Talk.json:1: bad JSON"},
+        {"missing file", nullptr, nullptr, file.string() + ": cannot be read"},
+        {"damaged JSON", nullptr, "{ \"intr\": [\"es\", }", "Talk.json:1: bad JSON", true},
         {"not an object", nullptr, "[\"es\", \"en\"]",
          "Talk.json: expected an object of texts by key"},
         {"nine languages", [](eng::Json& j) { j["rsp1"].erase(9); }, nullptr,
@@ -81,31 +84,20 @@ TEST(TextData, MalformedFilesNameFileKeyAndLanguage) {
          },
          nullptr, "Talk.json: key 'rsp1': alias cycle rsp1 -> fnl -> rsp1"},
     };
-    TempTexts t;
     for (const Case& c : cases) {
-        std::string text = c.raw ? std::string(c.raw) : std::string();
+        fs::remove(file);
         if (c.change) {
             eng::Json j = GoodDoc();
             c.change(j);
-            text = j.dump();
+            t.write("Talk", j.dump());
+        } else if (c.raw) {
+            t.write("Talk", c.raw);
         }
-        eng::Result<TextData> r = TextData::Read(t.write("Talk", text), kCampos);
+        eng::Result<TextData> r = TextData::Read(file, kCampos);
         ASSERT_FALSE(r.ok()) << c.name;
         const std::string& got = r.status().message();
-        if (std::string_view(c.name) == "damaged JSON") // the parser's own words follow
-            EXPECT_EQ(got.substr(0, std::strlen(c.message)), c.message) << c.name << ": " << got;
-        else
-            EXPECT_EQ(got, c.message) << c.name;
+        EXPECT_EQ(c.prefix ? got.substr(0, c.message.size()) : got, c.message) << c.name;
     }
-}
-
-TEST(TextData, AMissingFileNamesItsPath) {
-    TempTexts t;
-    fs::path file = TextData::Folder(t.root) / "Nobody.json";
-    eng::Result<TextData> r = TextData::Read(file, kCampos);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.status().message(), file.string() + ": cannot be read");
-    EXPECT_FALSE(TextData::ReadAny(file).ok());
 }
 
 TEST(TextData, AliasesFollowToTheWrittenOutTextInEveryLanguage) {
