@@ -6,6 +6,7 @@
 #include "Controllers/TextData.hpp"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -49,24 +50,26 @@ const std::vector<Clase>& Clases() {
     return clases;
 }
 
-TextData Leer(const Clase& c) {
-    eng::Result<TextData> r = TextData::Read(
-        TextData::Folder(ULB_SOURCE_DIR) / (std::string(c.nombre) + ".json"), c.campos);
-    EXPECT_TRUE(r.ok()) << r.status().message();
-    return r.ok() ? std::move(r.value()) : TextData();
-}
-
-const Clase& Buscar(std::string_view nombre) {
+/// The class's file, read once with its fields.
+const TextData& Datos(std::string_view nombre) {
+    static std::map<std::string, TextData, std::less<>> leidos;
+    if (auto it = leidos.find(nombre); it != leidos.end()) return it->second;
+    const Clase* clase = nullptr;
     for (const Clase& c : Clases())
-        if (c.nombre == nombre) return c;
-    throw std::logic_error("no class " + std::string(nombre));
+        if (c.nombre == nombre) clase = &c;
+    if (!clase) throw std::logic_error("no class " + std::string(nombre));
+    eng::Result<TextData> r = TextData::Read(
+        TextData::Folder(ULB_SOURCE_DIR) / (std::string(nombre) + ".json"), clase->campos);
+    EXPECT_TRUE(r.ok()) << r.status().message();
+    return leidos.emplace(std::string(nombre), r.ok() ? std::move(r.value()) : TextData())
+        .first->second;
 }
 
 } // namespace
 
 TEST(ConversationTexts, EachFileHoldsItsClassesFieldsWithoutMarkup) {
     for (const Clase& c : Clases()) {
-        TextData data = Leer(c);
+        const TextData& data = Datos(c.nombre);
         ASSERT_EQ(data.keys().size(), c.campos.size()) << c.nombre;
         for (int lang = 0; lang < textos::NumIdiomas; ++lang) {
             std::optional<std::vector<std::string_view>> columna = data.column(lang);
@@ -112,7 +115,7 @@ TEST(ConversationTexts, AnswerLabelsReadAsTheEnglishButtons) {
         {"NPC3Dial", "respuesta2x2", "That's concerning."},
     };
     for (const Label& l : labels) {
-        TextData data = Leer(Buscar(l.clase));
+        const TextData& data = Datos(l.clase);
         EXPECT_EQ(data.text(l.campo, textos::Ingles), l.ingles) << l.clase << " " << l.campo;
     }
 }
@@ -150,7 +153,7 @@ TEST(ConversationTexts, SharedTextsAgreeWhereTheyAreSharedAndOnlyThere) {
         grupos.push_back({"NPC1Dial", fin, "final1x1", todos});
 
     for (const Grupo& g : grupos) {
-        TextData data = Leer(Buscar(g.clase));
+        const TextData& data = Datos(g.clase);
         for (int lang = 0; lang < textos::NumIdiomas; ++lang) {
             bool compartido =
                 g.idiomas.empty() || std::count(g.idiomas.begin(), g.idiomas.end(), lang);

@@ -53,6 +53,8 @@ TEST(TextData, MalformedFilesNameFileKeyAndLanguage) {
     } cases[] = {
         {"missing file", nullptr, nullptr, file.string() + ": cannot be read"},
         {"damaged JSON", nullptr, "{ \"intr\": [\"es\", }", "Talk.json:1: bad JSON", true},
+        {"bytes that are not UTF-8", nullptr, "{ \"intr\": [\"Espa\xf1a\"] }",
+         "Talk.json:1: bad JSON", true},
         {"not an object", nullptr, "[\"es\", \"en\"]",
          "Talk.json: expected an object of texts by key"},
         {"nine languages", [](eng::Json& j) { j["rsp1"].erase(9); }, nullptr,
