@@ -184,11 +184,10 @@ Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot) {
                 if (l < 0 || l > 31) return Status::Error(path.string() + ": bad layer " + name);
                 Layers::set(l, name);
             }
-        if (p.contains("ignoreLayerCollisions"))
-            if (Status st =
-                    readIgnoredCollisions(p["ignoreLayerCollisions"], info.ignoredCollisions);
-                !st)
-                return Status::Error(path.string() + ": " + st.message());
+        if (p.contains("ignoreLayerCollisions")) {
+            Status st = readIgnoredCollisions(p["ignoreLayerCollisions"], info.ignoredCollisions);
+            if (!st) return Status::Error(path.string() + ": " + st.message());
+        }
     } catch (const std::exception& e) {
         return Status::Error(path.string() + ": " + e.what());
     }

@@ -65,66 +65,87 @@ std::optional<Stick> stickFromName(const std::string& name) {
     return std::nullopt;
 }
 
+/// The words of one step, with the questions the checks ask of them.
+struct Words {
+    const std::vector<std::string>& w;
+    bool args(size_t n) const { return w.size() == n + 1; }
+    bool num(size_t i) const {
+        double d = 0;
+        return i < w.size() && number(w[i], d);
+    }
+    bool second(const char* word) const { return w.size() >= 2 && w[1] == word; }
+    bool pressStep() const { return w.size() >= 2 && isPressStep(w[1]); }
+};
+
+std::string checkMouse(const Words& s) {
+    const auto& w = s.w;
+    if (s.pressStep()) {
+        if (!s.args(2)) return "mouse " + w[1] + " takes left|right|middle";
+        return mouseButtonFromName(w[2]) ? "" : unknown("mouse button", w[2]);
+    }
+    if (s.second("move") || s.second("pos"))
+        return s.args(3) && s.num(2) && s.num(3) ? "" : "mouse " + w[1] + " takes X Y";
+    return "mouse takes down|up|tap|move|pos";
+}
+
+std::string checkPad(const Words& s) {
+    const auto& w = s.w;
+    if (s.second("connect")) {
+        if (!s.args(2)) return "pad connect takes playstation|xbox|other";
+        return gamepadKindFromName(w[2]) ? "" : unknown("pad kind", w[2]);
+    }
+    if (s.second("disconnect")) return s.args(1) ? "" : "pad disconnect takes nothing";
+    if (s.pressStep()) {
+        if (!s.args(2)) return "pad " + w[1] + " takes a button name";
+        return gamepadButtonFromName(w[2]) ? "" : unknown("pad button", w[2]);
+    }
+    if (s.second("axis")) {
+        if (!s.args(3)) return "pad axis takes NAME VALUE";
+        if (!gamepadAxisFromName(w[2])) return unknown("axis", w[2]);
+        return s.num(3) ? "" : "pad axis takes NAME VALUE";
+    }
+    return "pad takes connect|disconnect|down|up|tap|axis";
+}
+
+std::string checkTouch(const Words& s) {
+    const auto& w = s.w;
+    if (s.second("down") || s.second("move"))
+        return s.args(4) && s.num(2) && s.num(3) && s.num(4) ? ""
+                                                             : "touch " + w[1] + " takes ID X Y";
+    if (s.second("up")) return s.args(2) && s.num(2) ? "" : "touch up takes ID";
+    return "touch takes down|move|up";
+}
+
 // Checks one step's shape; returns an empty string when it is well formed. Step words are
 // exact; the names of keys, buttons, kinds, axes and sticks ignore case.
-std::string check(const std::vector<std::string>& w) {
+std::string check(const std::vector<std::string>& words) {
+    const Words s{words};
+    const auto& w = words;
     const std::string& v = w[0];
-    auto args = [&](size_t n) { return w.size() == n + 1; };
     double d = 0;
     bool secs = false;
-    auto num = [&](size_t i) { return i < w.size() && number(w[i], d); };
     if (v == "wait") {
-        if (args(1) && duration(w[1], secs, d)) return {};
+        if (s.args(1) && duration(w[1], secs, d)) return {};
         if (w.size() >= 3 && w[1] == "until") return {};
         return "wait takes frames (\"wait 10\"), seconds (\"wait 1.5s\") or \"wait until NAME\"";
     }
-    if (v == "at") return args(1) && duration(w[1], secs, d) ? "" : "at takes a frame or seconds";
+    if (v == "at") return s.args(1) && duration(w[1], secs, d) ? "" : "at takes a frame or seconds";
     if (v == "key") {
-        if (!args(2) || !isPressStep(w[1])) return "key takes down|up|tap and a key name";
+        if (!s.args(2) || !s.pressStep()) return "key takes down|up|tap and a key name";
         return keyFromName(w[2]) ? "" : unknown("key", w[2]);
     }
-    if (v == "mouse") {
-        if (w.size() >= 2 && isPressStep(w[1])) {
-            if (!args(2)) return "mouse " + w[1] + " takes left|right|middle";
-            return mouseButtonFromName(w[2]) ? "" : unknown("mouse button", w[2]);
-        }
-        if (w.size() >= 2 && (w[1] == "move" || w[1] == "pos"))
-            return args(3) && num(2) && num(3) ? "" : "mouse " + w[1] + " takes X Y";
-        return "mouse takes down|up|tap|move|pos";
-    }
-    if (v == "look") return args(2) && num(1) && num(2) ? "" : "look takes DX DY";
-    if (v == "wheel") return args(1) && num(1) ? "" : "wheel takes a number of steps";
-    if (v == "pad") {
-        if (w.size() >= 2 && w[1] == "connect") {
-            if (!args(2)) return "pad connect takes playstation|xbox|other";
-            return gamepadKindFromName(w[2]) ? "" : unknown("pad kind", w[2]);
-        }
-        if (w.size() >= 2 && w[1] == "disconnect")
-            return args(1) ? "" : "pad disconnect takes nothing";
-        if (w.size() >= 2 && isPressStep(w[1])) {
-            if (!args(2)) return "pad " + w[1] + " takes a button name";
-            return gamepadButtonFromName(w[2]) ? "" : unknown("pad button", w[2]);
-        }
-        if (w.size() >= 2 && w[1] == "axis") {
-            if (!args(3)) return "pad axis takes NAME VALUE";
-            if (!gamepadAxisFromName(w[2])) return unknown("axis", w[2]);
-            return num(3) ? "" : "pad axis takes NAME VALUE";
-        }
-        return "pad takes connect|disconnect|down|up|tap|axis";
-    }
+    if (v == "mouse") return checkMouse(s);
+    if (v == "look") return s.args(2) && s.num(1) && s.num(2) ? "" : "look takes DX DY";
+    if (v == "wheel") return s.args(1) && s.num(1) ? "" : "wheel takes a number of steps";
+    if (v == "pad") return checkPad(s);
     if (v == "stick") {
-        if (!args(3)) return "stick takes left|right X Y";
+        if (!s.args(3)) return "stick takes left|right X Y";
         if (!stickFromName(w[1])) return unknown("stick", w[1]);
-        return num(2) && num(3) ? "" : "stick takes left|right X Y";
+        return s.num(2) && s.num(3) ? "" : "stick takes left|right X Y";
     }
-    if (v == "touch") {
-        if (w.size() >= 2 && (w[1] == "down" || w[1] == "move"))
-            return args(4) && num(2) && num(3) && num(4) ? "" : "touch " + w[1] + " takes ID X Y";
-        if (w.size() >= 2 && w[1] == "up") return args(2) && num(2) ? "" : "touch up takes ID";
-        return "touch takes down|move|up";
-    }
+    if (v == "touch") return checkTouch(s);
     if (v == "dump") return w.size() <= 2 ? "" : "dump takes at most a file name";
-    if (v == "quit") return args(0) ? "" : "quit takes nothing";
+    if (v == "quit") return s.args(0) ? "" : "quit takes nothing";
     return "unknown step '" + v + "'";
 }
 
