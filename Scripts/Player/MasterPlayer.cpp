@@ -38,20 +38,20 @@
 ENG_REGISTER(MasterPlayer)
 
 namespace {
-// The hub of the running scene, for the state dumps of scripted runs.
-MasterPlayer* hubActivo = nullptr;
+// The player's part of the state dumps of scripted runs.
 const bool volcadoRegistrado = [] {
-    eng::StateDump::addWriter([](eng::Json& j) {
-        if (!hubActivo) return;
-        const eng::Transform& t = hubActivo->transform();
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const MasterPlayer* hub = escena.findFirst<MasterPlayer>();
+        if (!hub) return;
+        const eng::Transform& t = hub->transform();
         eng::Vec3 p = t.position();
         eng::Vec3 e = t.eulerAngles();
         j["player"] = {{"position", {p.x, p.y, p.z}},
                        {"rotation", {e.x, e.y, e.z}},
-                       {"Salud", hubActivo->Salud},
-                       {"DondeEsta", hubActivo->DondeEsta},
-                       {"Muerto", hubActivo->Muerto}};
-        if (const InventoryScript* inv = hubActivo->inv) {
+                       {"Salud", hub->Salud},
+                       {"DondeEsta", hub->DondeEsta},
+                       {"Muerto", hub->Muerto}};
+        if (const InventoryScript* inv = hub->inv) {
             eng::Json slots = eng::Json::array();
             for (const eng::GameObject* item : inv->Slot)
                 slots.push_back(item ? eng::Json(item->name()) : eng::Json(nullptr));
@@ -152,14 +152,6 @@ void MasterPlayer::Reflect(eng::ClassBuilder<MasterPlayer>& c) {
         .method("ForzarDesactivarPlayerMirar", &MasterPlayer::ForzarDesactivarPlayerMirar)
         .method("Jumpscarear", &MasterPlayer::Jumpscarear)
         .method("Desjumpscarear", &MasterPlayer::Desjumpscarear);
-}
-
-void MasterPlayer::Awake() {
-    hubActivo = this;
-}
-
-void MasterPlayer::OnDestroy() {
-    if (hubActivo == this) hubActivo = nullptr;
 }
 
 void MasterPlayer::Start() {

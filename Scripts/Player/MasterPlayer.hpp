@@ -108,10 +108,8 @@ public:
     eng::render::ChromaticAberrationFilter* JumpFX3 = nullptr;
     eng::GameObject* InventoryCanvasParent = nullptr;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // Control switches.
     void DesactivarCamMov();

@@ -44,7 +44,7 @@ void SonidosPisadasScript::Update() {
         if (fuente.isPlaying()) fuente.stop();
     } else {
         const eng::AssetRef& clip = ClipPara(ground->Pisando);
-        if (!(fuente.clip == clip)) fuente.clip = clip;
+        fuente.setClip(clip); // another surface stops the old sound
         if (!fuente.isPlaying()) fuente.play();
     }
     fuente.pitch = move->isRunning ? 2.f : 1.f;

@@ -7,6 +7,7 @@
 #include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -18,11 +19,12 @@
 ENG_REGISTER(DialogScript)
 
 namespace {
-// The box of the running scene, for the input scripts' "wait until dialog-empty".
-DialogScript* cajaActiva = nullptr;
+// "wait until dialog-empty" in input scripts: the scene's box shows no line.
 const bool condicionRegistrada = [] {
-    eng::InputScript::addCondition(
-        "dialog-empty", [] { return !cajaActiva || cajaActiva->dialogText->text.empty(); });
+    eng::InputScript::addCondition("dialog-empty", [](const eng::Scene& escena) {
+        const DialogScript* caja = escena.findFirst<DialogScript>();
+        return !caja || caja->dialogText->text.empty();
+    });
     return true;
 }();
 } // namespace
@@ -68,14 +70,6 @@ std::string DialogScript::EtiquetaColor(float r, float g, float b) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X", Canal(r), Canal(g), Canal(b));
     return std::string("<color=#") + hex + ">";
-}
-
-void DialogScript::Awake() {
-    cajaActiva = this;
-}
-
-void DialogScript::OnDestroy() {
-    if (cajaActiva == this) cajaActiva = nullptr;
 }
 
 void DialogScript::Start() {

@@ -42,10 +42,8 @@ public:
     float maxCooldown = 0;
     float backgroundAlphaProgress = 0;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     /// Offers a line in the colour (r, g, b), each 0 to 1; the alpha is ignored.
     void nuevoDialogo(const std::string& nuevaSentencia, float r, float g, float b, float a,

@@ -7,6 +7,7 @@
 #include "engine/input/sdl_device.hpp"
 #include "engine/persist/preferences.hpp"
 #include "engine/persist/storage_paths.hpp"
+#include "engine/physics/physics_system.hpp"
 #include "engine/render/render_system.hpp"
 
 #include <SDL2/SDL.h>
@@ -129,6 +130,43 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
     return o;
 }
 
+namespace {
+
+/// One side of an ignored pair: a layer name of the project or a number 0-31.
+Result<int> projectLayer(const Json& j) {
+    if (j.is_string()) {
+        int l = Layers::NameToLayer(j.get<std::string>());
+        if (l < 0) return Status::Error("unknown layer '" + j.get<std::string>() + "'");
+        return l;
+    }
+    if (j.is_number_integer()) {
+        int l = j.get<int>();
+        if (l < 0 || l > 31) return Status::Error(str("layer ", l, " is outside 0-31"));
+        return l;
+    }
+    return Status::Error("a layer is a name or a number 0-31, got " + j.dump());
+}
+
+Status readIgnoredCollisions(const Json& list, std::vector<std::pair<int, int>>& out) {
+    const char* key = "ignoreLayerCollisions";
+    if (!list.is_array())
+        return Status::Error(str(key, ": expected a list of layer pairs, e.g. [[\"A\", \"B\"]]"));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& pair = list[i];
+        std::string at = str(key, "[", i, "]: ");
+        if (!pair.is_array() || pair.size() != 2)
+            return Status::Error(at + "expected a pair of layers, got " + pair.dump());
+        Result<int> a = projectLayer(pair[0]);
+        if (!a) return Status::Error(at + a.status().message());
+        Result<int> b = projectLayer(pair[1]);
+        if (!b) return Status::Error(at + b.status().message());
+        out.emplace_back(a.value(), b.value());
+    }
+    return Status::Ok();
+}
+
+} // namespace
+
 Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot) {
     ProjectInfo info;
     auto path = assetRoot / "scenes" / "project.json";
@@ -146,10 +184,21 @@ Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot) {
                 if (l < 0 || l > 31) return Status::Error(path.string() + ": bad layer " + name);
                 Layers::set(l, name);
             }
+        if (p.contains("ignoreLayerCollisions")) {
+            Status st = readIgnoredCollisions(p["ignoreLayerCollisions"], info.ignoredCollisions);
+            if (!st) return Status::Error(path.string() + ": " + st.message());
+        }
     } catch (const std::exception& e) {
         return Status::Error(path.string() + ": " + e.what());
     }
     return info;
+}
+
+void applyProject(Engine& engine, const ProjectInfo& project) {
+    PhysicsSystem* physics = engine.system<PhysicsSystem>();
+    if (!physics) return;
+    for (auto [a, b] : project.ignoredCollisions)
+        physics->setLayerCollision(a, b, false);
 }
 
 static std::vector<AppInstaller>& installers() {
@@ -236,6 +285,7 @@ int runApplication(int argc, char** argv) {
     so.navCache = StoragePaths::dataDir() / "navcache";
     auto services = installServices(engine, so);
     if (!services) return fail(services.status().message());
+    applyProject(engine, project.value());
     if (services->sdl) services->sdl->openAttached();
     if (script) { // a scripted player sits at a keyboard and mouse
         services->scripted->setKeyboardPresent(true);

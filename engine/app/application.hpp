@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -34,13 +35,22 @@ struct AppOptions {
 Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 
-/// Project data read from scenes/project.json: product name, boot scene, layer names.
+/// Project data read from scenes/project.json: product name, boot scene, layer names and
+/// the layer pairs whose colliders never meet.
 struct ProjectInfo {
     std::string product = "Game";
     std::string bootScene = "StartScene";
     std::string mainScene;
+    /// "ignoreLayerCollisions": [["Player", "Wind"], [12, 19]], each layer a name of "layers"
+    /// or a number 0-31; every pair not listed collides.
+    std::vector<std::pair<int, int>> ignoredCollisions;
 };
+/// Reads the project file (defaults when there is none) and sets the layer names. An error
+/// names the file and the entry at fault.
 Result<ProjectInfo> loadProject(const std::filesystem::path& assetRoot);
+/// Hands the project's settings to the engine's services: the layer collision matrix to the
+/// physics system (nothing without one).
+void applyProject(Engine& engine, const ProjectInfo& project);
 
 /// The build's version string.
 const char* buildVersion();

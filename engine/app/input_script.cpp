@@ -2,17 +2,20 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/names.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/input/scripted_device.hpp"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace eng {
 
 namespace {
 
-std::map<std::string, std::function<bool()>>& conditions() {
-    static std::map<std::string, std::function<bool()>> c;
+std::map<std::string, InputScript::Condition>& conditions() {
+    static std::map<std::string, InputScript::Condition> c;
     return c;
 }
 
@@ -48,76 +51,102 @@ bool duration(const std::string& s, bool& seconds, double& value) {
     return number(seconds ? s.substr(0, s.size() - 1) : s, value) && value >= 0;
 }
 
-struct Parsed {
-    std::string error;
+std::string unknown(const char* what, const std::string& name) {
+    return std::string("unknown ") + what + " '" + name + "'";
+}
+
+bool isPressStep(const std::string& how) {
+    return how == "down" || how == "up" || how == "tap";
+}
+
+std::optional<Stick> stickFromName(const std::string& name) {
+    if (equalsNoCase(name, "left")) return Stick::Left;
+    if (equalsNoCase(name, "right")) return Stick::Right;
+    return std::nullopt;
+}
+
+/// The words of one step, with the questions the checks ask of them.
+struct Words {
+    const std::vector<std::string>& w;
+    bool args(size_t n) const { return w.size() == n + 1; }
+    bool num(size_t i) const {
+        double d = 0;
+        return i < w.size() && number(w[i], d);
+    }
+    bool second(const char* word) const { return w.size() >= 2 && w[1] == word; }
+    bool pressStep() const { return w.size() >= 2 && isPressStep(w[1]); }
 };
 
-// Checks one step's shape; returns an empty string when it is well formed.
-std::string check(const std::vector<std::string>& w) {
+std::string checkMouse(const Words& s) {
+    const auto& w = s.w;
+    if (s.pressStep()) {
+        if (!s.args(2)) return "mouse " + w[1] + " takes left|right|middle";
+        return mouseButtonFromName(w[2]) ? "" : unknown("mouse button", w[2]);
+    }
+    if (s.second("move") || s.second("pos"))
+        return s.args(3) && s.num(2) && s.num(3) ? "" : "mouse " + w[1] + " takes X Y";
+    return "mouse takes down|up|tap|move|pos";
+}
+
+std::string checkPad(const Words& s) {
+    const auto& w = s.w;
+    if (s.second("connect")) {
+        if (!s.args(2)) return "pad connect takes playstation|xbox|other";
+        return gamepadKindFromName(w[2]) ? "" : unknown("pad kind", w[2]);
+    }
+    if (s.second("disconnect")) return s.args(1) ? "" : "pad disconnect takes nothing";
+    if (s.pressStep()) {
+        if (!s.args(2)) return "pad " + w[1] + " takes a button name";
+        return gamepadButtonFromName(w[2]) ? "" : unknown("pad button", w[2]);
+    }
+    if (s.second("axis")) {
+        if (!s.args(3)) return "pad axis takes NAME VALUE";
+        if (!gamepadAxisFromName(w[2])) return unknown("axis", w[2]);
+        return s.num(3) ? "" : "pad axis takes NAME VALUE";
+    }
+    return "pad takes connect|disconnect|down|up|tap|axis";
+}
+
+std::string checkTouch(const Words& s) {
+    const auto& w = s.w;
+    if (s.second("down") || s.second("move"))
+        return s.args(4) && s.num(2) && s.num(3) && s.num(4) ? ""
+                                                             : "touch " + w[1] + " takes ID X Y";
+    if (s.second("up")) return s.args(2) && s.num(2) ? "" : "touch up takes ID";
+    return "touch takes down|move|up";
+}
+
+// Checks one step's shape; returns an empty string when it is well formed. Step words are
+// exact; the names of keys, buttons, kinds, axes and sticks ignore case.
+std::string check(const std::vector<std::string>& words) {
+    const Words s{words};
+    const auto& w = words;
     const std::string& v = w[0];
-    auto args = [&](size_t n) { return w.size() == n + 1; };
     double d = 0;
     bool secs = false;
-    auto num = [&](size_t i) { return i < w.size() && number(w[i], d); };
     if (v == "wait") {
-        if (args(1) && duration(w[1], secs, d)) return {};
+        if (s.args(1) && duration(w[1], secs, d)) return {};
         if (w.size() >= 3 && w[1] == "until") return {};
         return "wait takes frames (\"wait 10\"), seconds (\"wait 1.5s\") or \"wait until NAME\"";
     }
-    if (v == "at") return args(1) && duration(w[1], secs, d) ? "" : "at takes a frame or seconds";
+    if (v == "at") return s.args(1) && duration(w[1], secs, d) ? "" : "at takes a frame or seconds";
     if (v == "key") {
-        if (!args(2) || (w[1] != "down" && w[1] != "up" && w[1] != "tap"))
-            return "key takes down|up|tap and a key name";
-        return keyFromName(w[2]) ? "" : "unknown key '" + w[2] + "'";
+        if (!s.args(2) || !s.pressStep()) return "key takes down|up|tap and a key name";
+        return keyFromName(w[2]) ? "" : unknown("key", w[2]);
     }
-    if (v == "mouse") {
-        if (w.size() < 2) return "mouse takes down|up|tap|move|pos";
-        if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
-            return args(2) && mouseButtonFromName(w[2])
-                       ? ""
-                       : "mouse " + w[1] + " takes left|right|middle";
-        if (w[1] == "move" || w[1] == "pos")
-            return args(3) && num(2) && num(3) ? "" : "mouse " + w[1] + " takes X Y";
-        return "mouse takes down|up|tap|move|pos";
-    }
-    if (v == "look") return args(2) && num(1) && num(2) ? "" : "look takes DX DY";
-    if (v == "wheel") return args(1) && num(1) ? "" : "wheel takes a number of steps";
-    if (v == "pad") {
-        if (w.size() < 2) return "pad takes connect|disconnect|down|up|tap|axis";
-        if (w[1] == "connect")
-            return args(2) && gamepadKindFromName(w[2]) ? "" : "pad connect takes a kind";
-        if (w[1] == "disconnect") return args(1) ? "" : "pad disconnect takes nothing";
-        if (w[1] == "down" || w[1] == "up" || w[1] == "tap")
-            return args(2) && gamepadButtonFromName(w[2]) ? "" : "unknown pad button";
-        if (w[1] == "axis") return args(3) && num(3) ? "" : "pad axis takes NAME VALUE";
-        return "pad takes connect|disconnect|down|up|tap|axis";
-    }
+    if (v == "mouse") return checkMouse(s);
+    if (v == "look") return s.args(2) && s.num(1) && s.num(2) ? "" : "look takes DX DY";
+    if (v == "wheel") return s.args(1) && s.num(1) ? "" : "wheel takes a number of steps";
+    if (v == "pad") return checkPad(s);
     if (v == "stick") {
-        if (!args(3) || (w[1] != "left" && w[1] != "right")) return "stick takes left|right X Y";
-        return num(2) && num(3) ? "" : "stick takes left|right X Y";
+        if (!s.args(3)) return "stick takes left|right X Y";
+        if (!stickFromName(w[1])) return unknown("stick", w[1]);
+        return s.num(2) && s.num(3) ? "" : "stick takes left|right X Y";
     }
-    if (v == "touch") {
-        if (w.size() >= 2 && (w[1] == "down" || w[1] == "move"))
-            return args(4) && num(2) && num(3) && num(4) ? "" : "touch " + w[1] + " takes ID X Y";
-        if (w.size() >= 2 && w[1] == "up") return args(2) && num(2) ? "" : "touch up takes ID";
-        return "touch takes down|move|up";
-    }
+    if (v == "touch") return checkTouch(s);
     if (v == "dump") return w.size() <= 2 ? "" : "dump takes at most a file name";
-    if (v == "quit") return args(0) ? "" : "quit takes nothing";
+    if (v == "quit") return s.args(0) ? "" : "quit takes nothing";
     return "unknown step '" + v + "'";
-}
-
-GamepadAxis axisFromName(const std::string& n, bool& ok) {
-    static const std::map<std::string, GamepadAxis> names = {
-        {"leftX", GamepadAxis::LeftX},
-        {"leftY", GamepadAxis::LeftY},
-        {"rightX", GamepadAxis::RightX},
-        {"rightY", GamepadAxis::RightY},
-        {"leftTrigger", GamepadAxis::LeftTrigger},
-        {"rightTrigger", GamepadAxis::RightTrigger}};
-    auto it = names.find(n);
-    ok = it != names.end();
-    return ok ? it->second : GamepadAxis::LeftX;
 }
 
 } // namespace
@@ -136,13 +165,6 @@ Result<InputScript> InputScript::parse(const std::string& text, const std::strin
         for (std::string w; words >> w;)
             step.words.push_back(w);
         if (step.words.empty()) continue;
-        if (step.words[0] == "pad" && step.words.size() == 4 && step.words[1] == "axis") {
-            bool ok = false;
-            axisFromName(step.words[2], ok);
-            if (!ok)
-                return Status::Error(fileName + ":" + std::to_string(n) + ": unknown axis '" +
-                                     step.words[2] + "'");
-        }
         std::string err = check(step.words);
         if (!err.empty()) return Status::Error(fileName + ":" + std::to_string(n) + ": " + err);
         s.steps_.push_back(std::move(step));
@@ -158,8 +180,13 @@ Result<InputScript> InputScript::load(const std::filesystem::path& file) {
     return parse(ss.str(), file.filename().string());
 }
 
-void InputScript::addCondition(const std::string& name, std::function<bool()> test) {
+void InputScript::addCondition(const std::string& name, Condition test) {
     conditions()[name] = std::move(test);
+}
+
+bool InputScript::holds(const std::string& condition, Engine& engine) {
+    const Scene* scene = engine.scene();
+    return scene && conditions().at(condition)(*scene);
 }
 void InputScript::clearConditions() {
     conditions().clear();
@@ -184,8 +211,7 @@ Status InputScript::advance(Engine& engine, ScriptedDevice& device) {
         waitUntilFrame_ = 0;
     }
     if (!waitCondition_.empty()) {
-        auto it = conditions().find(waitCondition_);
-        if (!it->second()) return Status::Ok();
+        if (!holds(waitCondition_, engine)) return Status::Ok();
         waitCondition_.clear();
     }
     while (pc_ < steps_.size()) {
@@ -209,7 +235,7 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
                 name += (i > 2 ? " " : "") + w[i];
             if (!conditions().count(name)) return Status::Error("unknown condition '" + name + "'");
             waitCondition_ = name;
-            block = !conditions()[name]();
+            block = !holds(name, engine);
             if (!block) waitCondition_.clear();
             return Status::Ok();
         }
@@ -264,8 +290,7 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
             dev.disconnectPad(pad_);
             pad_ = 0;
         } else if (w[1] == "axis") {
-            bool ok = false;
-            dev.setAxis(pad_, axisFromName(w[2], ok), f(3));
+            dev.setAxis(pad_, *gamepadAxisFromName(w[2]), f(3));
         } else {
             pressReleaseOrTap(dev, w[1], pad_, *gamepadButtonFromName(w[2]));
         }
@@ -273,7 +298,7 @@ Status InputScript::run(const Step& s, Engine& engine, ScriptedDevice& dev, bool
     }
     if (v == "stick") {
         if (pad_ == 0) return Status::Error("no pad connected (use \"pad connect KIND\")");
-        dev.setStick(pad_, w[1] == "left" ? Stick::Left : Stick::Right, {f(2), f(3)});
+        dev.setStick(pad_, *stickFromName(w[1]), {f(2), f(3)});
         return Status::Ok();
     }
     if (v == "touch") {
@@ -336,9 +361,10 @@ Json StateDump::snapshot(Engine& engine) {
     j["frame"] = engine.clock().frameCount;
     j["time"] = engine.clock().time;
     j["scene"] = engine.activeSceneName();
-    if (engine.scene()) j["saved"] = savedFields(*engine.scene());
+    if (!engine.scene()) return j;
+    j["saved"] = savedFields(*engine.scene());
     for (auto& w : writers())
-        w(j);
+        w(*engine.scene(), j);
     return j;
 }
 

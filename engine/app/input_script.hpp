@@ -14,6 +14,7 @@ namespace eng {
 
 class ScriptedDevice;
 class Engine;
+class Scene;
 
 class InputScript {
 public:
@@ -34,12 +35,16 @@ public:
     /// Dump files the script asked for since the last call (empty string = the default file).
     std::vector<std::string> takeDumps();
 
-    /// Named conditions for "wait until NAME" (the game registers its own).
-    static void addCondition(const std::string& name, std::function<bool()> test);
+    /// Named conditions for "wait until NAME" (the game registers its own). A condition is
+    /// given the running scene and finds what it tests there (Scene::findFirst); without a
+    /// scene it does not hold.
+    using Condition = std::function<bool(const Scene&)>;
+    static void addCondition(const std::string& name, Condition test);
     static void clearConditions();
 
 private:
     Status run(const Step& s, Engine& engine, ScriptedDevice& device, bool& block);
+    static bool holds(const std::string& condition, Engine& engine);
     std::string file_;
     std::vector<Step> steps_;
     size_t pc_ = 0;
@@ -52,10 +57,12 @@ private:
     std::vector<std::string> dumps_;
 };
 
-/// The snapshot --dump-state writes: sections the game registers fill one JSON object.
+/// The snapshot --dump-state writes: sections the game registers fill one JSON object. A
+/// writer is given the running scene and finds the components it reports there
+/// (Scene::findFirst); without a scene no writer runs.
 class StateDump {
 public:
-    using Writer = std::function<void(Json&)>;
+    using Writer = std::function<void(const Scene&, Json&)>;
     static void addWriter(Writer w);
     static void clearWriters();
     static Json snapshot(Engine& engine);

@@ -1,8 +1,8 @@
 #include "engine/app/links.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/names.hpp"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,13 +19,6 @@ struct Settings {
 Settings& settings() {
     static Settings s;
     return s;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
 }
 
 // Waits out EINTR; the caller gets the outcome of the call.

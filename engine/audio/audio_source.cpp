@@ -9,7 +9,7 @@
 namespace eng {
 
 void AudioSource::Reflect(ClassBuilder<AudioSource>& c) {
-    c.field("clip", &AudioSource::clip)
+    c.field("clip", &AudioSource::clip_)
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
@@ -42,7 +42,7 @@ AudioSystem* AudioSource::system() {
 
 void AudioSource::OnEnable() {
     if (AudioSystem* s = engine().system<AudioSystem>()) s->add(*this);
-    if (playOnAwake && !clip.empty()) play();
+    if (playOnAwake && !clip_.empty()) play();
 }
 
 void AudioSource::OnDisable() {
@@ -60,21 +60,31 @@ void AudioSource::play() {
         return;
     }
     AudioSystem* sys = system();
-    if (!sys || clip.empty()) return;
+    if (!sys || clip_.empty()) return;
     if (playing_) release(main_);
-    main_ = Playback{sys->clips().get(clip.name), 0, loop, 1, 0};
+    main_ = Playback{sys->clips().get(clip_.name), 0, loop, 1, 0};
     main_.time = std::min(cue_, main_.clip->length());
     playing_ = true;
     paused_ = false;
 }
 
-void AudioSource::stop() {
+void AudioSource::setClip(const AssetRef& c) {
+    if (c == clip_) return;
+    clip_ = c;
+    stopMain();
+}
+
+void AudioSource::stopMain() {
     if (playing_) release(main_);
+    playing_ = false;
+    cue_ = 0;
+}
+
+void AudioSource::stop() {
+    stopMain();
     for (Playback& p : oneShots_)
         release(p);
     oneShots_.clear();
-    playing_ = false;
-    cue_ = 0;
 }
 
 void AudioSource::playOneShot(const AssetRef& oneShot, float volumeScale) {
@@ -108,8 +118,8 @@ void AudioSource::setTime(float seconds) {
 float AudioSource::clipLength() {
     if (playing_) return float(main_.clip->length());
     auto* sys = engine().system<AudioSystem>(); // also for a source that is not active
-    if (!sys || clip.empty()) return 0;
-    return float(sys->clips().get(clip.name)->length());
+    if (!sys || clip_.empty()) return 0;
+    return float(sys->clips().get(clip_.name)->length());
 }
 
 void AudioSource::release(Playback& p) {
@@ -132,11 +142,7 @@ void AudioSource::advance(double realDt) {
     if (heldByPause()) return;
     double dt = realDt * std::max(0.f, pitch);
     main_.loop = loop; // the loop switch acts on a clip already playing
-    if (playing_ && !step(main_, dt)) {
-        release(main_);
-        playing_ = false;
-        cue_ = 0;
-    }
+    if (playing_ && !step(main_, dt)) stopMain();
     for (size_t i = 0; i < oneShots_.size();) {
         if (step(oneShots_[i], dt)) {
             ++i;

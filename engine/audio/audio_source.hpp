@@ -16,7 +16,6 @@ enum class AudioRolloff { Logarithmic = 0, Linear = 1 };
 class AudioSource : public Behaviour {
     ENG_COMPONENT(AudioSource)
 public:
-    AssetRef clip;
     float volume = 1; // 0..1
     float pitch = 1;  // playback rate; 0 holds the sound
     bool loop = false;
@@ -30,6 +29,11 @@ public:
     bool ignoreListenerPause = false;
 
     static void Reflect(ClassBuilder<AudioSource>& c);
+
+    const AssetRef& clip() const { return clip_; }
+    /// Another clip stops the playing one (one-shots play on) and the next play() starts the
+    /// new clip from 0; the clip already set changes nothing.
+    void setClip(const AssetRef& c);
 
     /// Starts the clip from the time set since the last stop (else 0); restarts when
     /// already playing. An inactive or disabled source does not play (warning).
@@ -78,7 +82,9 @@ private:
     AudioSystem* system();
     void release(Playback& p);
     static bool step(Playback& p, double dt); // false when a non-looping clip ended
+    void stopMain();
 
+    AssetRef clip_;
     AudioSystem* system_ = nullptr;
     bool playing_ = false;
     bool paused_ = false;

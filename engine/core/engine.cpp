@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 
@@ -67,6 +69,13 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
+    if (!g_engine) {
+        // A caller that needs an engine has no sensible way on without one.
+        std::fputs("fatal: Engine::current() called with no engine; create an eng::Engine "
+                   "first (Engine::currentOrNull() tests for one)\n",
+                   stderr);
+        std::abort();
+    }
     return *g_engine;
 }
 Engine* Engine::currentOrNull() {

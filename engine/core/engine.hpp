@@ -73,7 +73,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine (the most recently created one that still exists).
+    /// The running engine (the most recently created one that still exists). Without one
+    /// the program stops with a message saying so; currentOrNull() is the test.
     static Engine& current();
     static Engine* currentOrNull();
 

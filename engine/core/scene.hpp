@@ -39,6 +39,14 @@ public:
     GameObject* findObject(const std::string& name) const;
     /// An object by stable id, active or not.
     GameObject* findById(const std::string& id) const;
+    /// The first component of type T in scene order, on active and inactive objects alike;
+    /// null when there is none. Scene-wide services (state dumps, input-script conditions)
+    /// find their component this way at each use instead of keeping a pointer to it.
+    template <typename T> T* findFirst() const {
+        for (GameObject* root : roots_)
+            if (T* t = root->getInChildren<T>(true)) return t;
+        return nullptr;
+    }
     const std::vector<GameObject*>& roots() const { return roots_; }
     /// Every object in scene order (depth-first, file order).
     std::vector<GameObject*> allObjects() const;

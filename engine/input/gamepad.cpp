@@ -14,6 +14,8 @@ constexpr std::array<std::string_view, GamepadButtonCount> kButtonNames = {
     "DpadUp",       "DpadDown",     "DpadLeft",      "DpadRight",      "LeftTrigger",
     "RightTrigger", "LeftStickUp",  "LeftStickDown", "LeftStickLeft",  "LeftStickRight"};
 constexpr std::array<std::string_view, 3> kKindNames = {"PlayStation", "Xbox", "Other"};
+constexpr std::array<std::string_view, GamepadAxisCount> kAxisNames = {
+    "leftX", "leftY", "rightX", "rightY", "leftTrigger", "rightTrigger"};
 
 // Scene-data names of the controls an on-screen control can drive.
 struct NamedControl {
@@ -79,9 +81,16 @@ std::optional<GamepadButton> gamepadButtonFromName(std::string_view name) {
     return detail::enumFromName<GamepadButton>(kButtonNames, name);
 }
 
+std::string_view gamepadAxisName(GamepadAxis a) {
+    return kAxisNames[size_t(a)];
+}
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name) {
+    return detail::enumFromName<GamepadAxis>(kAxisNames, name);
+}
+
 std::optional<GamepadControl> GamepadControl::parse(std::string_view name) {
     for (const auto& n : namedControls())
-        if (n.name == name) return n.control;
+        if (equalsNoCase(n.name, name)) return n.control;
     return std::nullopt;
 }
 

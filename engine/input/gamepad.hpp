@@ -47,6 +47,9 @@ std::optional<GamepadButton> gamepadButtonFromName(std::string_view name);
 /// Sticks -1..1 with y up; triggers 0..1.
 enum class GamepadAxis : unsigned char { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 inline constexpr size_t GamepadAxisCount = 6;
+/// "leftX", "leftY", "rightX", "rightY", "leftTrigger", "rightTrigger".
+std::string_view gamepadAxisName(GamepadAxis a);
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name);
 
 enum class Stick : unsigned char { Left, Right };
 

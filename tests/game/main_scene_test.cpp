@@ -1,5 +1,7 @@
 // The main scene as data: it loads whole, the player stands in the tavern, walks, and the
 // crosshair and prompt answer the note on the table.
+#include "main_scene_fixture.hpp"
+
 #include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
 #include "Objetos e Inventario/PlayerRaycast.hpp"
@@ -8,10 +10,6 @@
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
 
-#include "engine/app/application.hpp"
-#include "engine/app/services.hpp"
-#include "engine/core/core.hpp"
-#include "engine/input/scripted_device.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -20,31 +18,7 @@
 
 namespace {
 
-class MainSceneTest : public ::testing::Test {
-protected:
-    eng::Engine engine{eng::EngineConfig{ULB_SOURCE_DIR, 0.02f}};
-    eng::ScriptedDevice* device = nullptr;
-
-    void SetUp() override {
-        ASSERT_TRUE(eng::loadProject(ULB_SOURCE_DIR).ok()); // the layer names
-        auto services = eng::installServices(engine, {});
-        ASSERT_TRUE(services.ok()) << services.status().message();
-        device = services->scripted;
-        device->setKeyboardPresent(true);
-        device->setMousePresent(true);
-        eng::Status s = engine.loadSceneNow("Main");
-        ASSERT_TRUE(s.ok()) << s.message();
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine.step(1.f / 60.f);
-    }
-    template <typename T> T* find(const std::string& id) {
-        eng::GameObject* g = engine.scene()->findById(id);
-        return g ? g->get<T>() : nullptr;
-    }
-    eng::GameObject& player() { return *engine.scene()->findById("player"); }
-};
+using test::MainSceneTest;
 
 TEST_F(MainSceneTest, PlayerStandsInTheTavernAndWalks) {
     step(30);

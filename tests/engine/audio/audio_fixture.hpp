@@ -98,7 +98,7 @@ struct World : mediatest::MediaWorld {
     eng::AudioSource& source(const std::string& clip, bool playOnAwake = false,
                              const std::string& name = "src") {
         return add<eng::AudioSource>(object(name), [&](eng::AudioSource& s) {
-            s.clip.name = clip;
+            s.setClip({clip});
             s.playOnAwake = playOnAwake;
         });
     }

@@ -233,3 +233,30 @@ TEST(SceneData, SourcesLoadFromASceneAndPlayOnAwake) {
     w.frames(15);
     EXPECT_NEAR(s->time(), 0.5, 1e-4); // looped once
 }
+
+TEST(SilentDevice, AnotherClipStopsAPlayingSourceAndTheSameClipDoesNot) {
+    audiotest::World w(true);
+    auto& s = w.source(OneSecond);
+    s.loop = true;
+    s.play();
+    w.frames(3);
+    s.setClip({OneSecond}); // the clip it has: playback goes on
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.3, 1e-4);
+    s.playOneShot({"Knock"});
+    w.frames(1);
+    ASSERT_EQ(w.device->live(), 2);
+    s.setTime(0.6f);
+    s.setClip({"Gravel"}); // a footstep on another ground
+    EXPECT_EQ(s.clip().name, "Gravel");
+    EXPECT_TRUE(s.isPlaying()) << "the one-shot plays on";
+    w.frames(1);
+    ASSERT_EQ(w.device->live(), 1);
+    EXPECT_EQ(w.device->started[0].live, false) << "the old clip's voice stopped";
+    EXPECT_FLOAT_EQ(s.time(), 0);
+    s.play();
+    EXPECT_FLOAT_EQ(s.time(), 0) << "the new clip starts from its beginning";
+    w.frames(1);
+    ASSERT_EQ(w.device->started.size(), 3u);
+    EXPECT_EQ(w.device->started[2].clip->name, "Gravel");
+}

@@ -72,6 +72,8 @@ TEST(Gamepad, ControlNamesCoverTheOnScreenBindings) {
         EXPECT_TRUE(pad.button(c.button).pressed) << c.name;
     }
     EXPECT_FALSE(eng::GamepadControl::parse("buttonSouthEast"));
+    ASSERT_TRUE(eng::GamepadControl::parse("ButtonSouth")) << "names ignore case";
+    EXPECT_EQ(eng::GamepadControl::parse("DPAD/UP")->button, GamepadButton::DpadUp);
 }
 
 TEST(Gamepad, CurrentIsTheLatestConnectedOrActuated) {
