@@ -2,6 +2,7 @@
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace uitest;
 using eng::GameObject;
@@ -47,6 +48,15 @@ public:
 };
 ENG_REGISTER(Recorder)
 ENG_REGISTER(uitest::Tally)
+
+/// A click handler that throws, beside the button it sits with.
+class BrokenClick : public eng::Behaviour, public ui::PointerClickHandler {
+    ENG_COMPONENT(BrokenClick)
+public:
+    static void Reflect(eng::ClassBuilder<BrokenClick>&) {}
+    void OnPointerClick(ui::PointerEventData&) override { throw std::runtime_error("broken"); }
+};
+ENG_REGISTER(BrokenClick)
 
 std::vector<std::string> names(const std::vector<ui::RaycastHit>& hits) {
     std::vector<std::string> out;
@@ -362,4 +372,22 @@ TEST(Button, ListenersFromCodeAndFromTheScene) {
     b->press();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(journal(), std::vector<std::string>{"target:ping"});
+}
+
+TEST(Button, AThrowingHandlerIsLoggedAndTheButtonStillClicks) {
+    Ui u;
+    GameObject& c = u.canvas();
+    GameObject& g = u.rect(c, "B", {0, 0}, {100, 40});
+    g.addComponent<ui::Image>();
+    g.addComponent<BrokenClick>();
+    auto* b = g.addComponent<ui::Button>();
+    Tally& tally = u.tally();
+    b->onClick.add(eng::Call(&tally, &Tally::Hit));
+    std::vector<std::string> lines;
+    auto old = eng::Log::setSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
+    u.click({50, 20});
+    u.frame();
+    eng::Log::setSink(old);
+    EXPECT_EQ(lines, std::vector<std::string>{"BrokenClick.OnPointerClick on 'B' threw: broken"});
+    EXPECT_EQ(tally.count, 1);
 }
