@@ -32,7 +32,7 @@ void BM_PlayerFrame(benchmark::State& state) {
         if (frame % 240 == 0) {
             dialog->nuevoDialogo("Good evening, traveller. What brings you here so late?", 1, 0.8f,
                                  0.4f, 1, true);
-            answers->Nuevas2Decisiones([] {}, [] {}, "A room for the night", "Only a drink", 0.5f);
+            answers->Nuevas2Decisiones({}, {}, "A room for the night", "Only a drink", 0.5f);
         }
         // Back and forth between the door and the table, turning a little.
         bool forward = (frame / 60) % 2 == 0;

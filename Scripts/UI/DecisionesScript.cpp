@@ -54,24 +54,25 @@ void DecisionesScript::Start() {
     buscar(Decision3, btn3, btnImg3, txt3);
 }
 
-void DecisionesScript::Nuevas2Decisiones(Callback decision1, Callback decision2,
+void DecisionesScript::Nuevas2Decisiones(eng::Call decision1, eng::Call decision2,
                                          const std::string& textoDecision1,
                                          const std::string& textoDecision2, float segundosActivar) {
-    const Callback callbacks[] = {std::move(decision1), std::move(decision2)};
+    const eng::Call respuestas[] = {std::move(decision1), std::move(decision2)};
     const std::string textos[] = {textoDecision1, textoDecision2};
-    Ofrecer(2, callbacks, textos, segundosActivar);
+    Ofrecer(2, respuestas, textos, segundosActivar);
 }
 
-void DecisionesScript::Nuevas3Decisiones(Callback decision1, Callback decision2, Callback decision3,
-                                         const std::string& textoDecision1,
+void DecisionesScript::Nuevas3Decisiones(eng::Call decision1, eng::Call decision2,
+                                         eng::Call decision3, const std::string& textoDecision1,
                                          const std::string& textoDecision2,
                                          const std::string& textoDecision3, float segundosActivar) {
-    const Callback callbacks[] = {std::move(decision1), std::move(decision2), std::move(decision3)};
+    const eng::Call respuestas[] = {std::move(decision1), std::move(decision2),
+                                    std::move(decision3)};
     const std::string textos[] = {textoDecision1, textoDecision2, textoDecision3};
-    Ofrecer(3, callbacks, textos, segundosActivar);
+    Ofrecer(3, respuestas, textos, segundosActivar);
 }
 
-void DecisionesScript::Ofrecer(int cuantas, const Callback* callbacks, const std::string* textos,
+void DecisionesScript::Ofrecer(int cuantas, const eng::Call* respuestas, const std::string* textos,
                                float segundosActivar) {
     FirstSelect->SetActive(true);
     for (int i = 0; i < 3; ++i)
@@ -81,7 +82,7 @@ void DecisionesScript::Ofrecer(int cuantas, const Callback* callbacks, const std
     for (int i = 0; i < cuantas; ++i) {
         eng::ui::Button* b = respuesta(i).boton;
         b->onClick.removeAll();
-        b->onClick.add(callbacks[i]);
+        b->onClick.add(respuestas[i]);
     }
     decisionesState = Inactivas;
     Navegacion(cuantas);

@@ -1,11 +1,11 @@
 #pragma once
 // Two or three answer buttons beside the dialogue box's line. Offered answers show first
 // transparent and dead, come alive after the caller's delay, fade their texts in and only
-// then take a click, a touch or the gamepad's submit. Each answer calls back into the
-// caller, which hides the answers again by setting decisionesState to 0.
-#include "engine/core/reflect.hpp"
+// then take a click, a touch or the gamepad's submit. Each answer runs the caller's call
+// (eng::Call(this, &Conversation::Answer1)), and the caller hides the answers again by
+// setting decisionesState to 0.
+#include "engine/core/call.hpp"
 
-#include <functional>
 #include <string>
 
 namespace eng::ui {
@@ -19,7 +19,6 @@ class DialogScript;
 class DecisionesScript : public eng::Behaviour {
     ENG_COMPONENT(DecisionesScript)
 public:
-    using Callback = std::function<void()>;
     enum Estado { Ocultas = 0, Inactivas = 1, Activas = 2 };
 
     eng::GameObject* Decision1 = nullptr;
@@ -38,10 +37,10 @@ public:
     void Start() override;
     void Update() override;
 
-    void Nuevas2Decisiones(Callback decision1, Callback decision2,
+    void Nuevas2Decisiones(eng::Call decision1, eng::Call decision2,
                            const std::string& textoDecision1, const std::string& textoDecision2,
                            float segundosActivar);
-    void Nuevas3Decisiones(Callback decision1, Callback decision2, Callback decision3,
+    void Nuevas3Decisiones(eng::Call decision1, eng::Call decision2, eng::Call decision3,
                            const std::string& textoDecision1, const std::string& textoDecision2,
                            const std::string& textoDecision3, float segundosActivar);
     void ActivarDecisiones() { decisionesState = Activas; }
@@ -56,7 +55,7 @@ private:
         eng::ui::Text* texto;
     };
     Respuesta respuesta(int i) const;
-    void Ofrecer(int cuantas, const Callback* callbacks, const std::string* textos,
+    void Ofrecer(int cuantas, const eng::Call* respuestas, const std::string* textos,
                  float segundosActivar);
     void Navegacion(int cuantas);
     void Mostrar(float dt);

@@ -249,6 +249,7 @@ int runApplication(int argc, char** argv) {
         const char* env = std::getenv("ULB_ASSET_ROOT");
         opt.assetRoot = env && *env ? env : ULB_SOURCE_DIR;
     }
+    if (Status reg = Registry::check(); !reg) return fail(reg.message());
     auto project = loadProject(opt.assetRoot);
     if (!project) return fail(project.status().message());
     if (opt.version) {

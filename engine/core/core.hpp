@@ -1,5 +1,6 @@
 #pragma once
 // Everything of the engine core, for game code and tests.
+#include "engine/core/call.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
@@ -9,3 +10,4 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/unicode.hpp"

@@ -1,5 +1,6 @@
 #include "engine/core/engine.hpp"
 
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/reflect.hpp"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace eng {
 
@@ -16,12 +18,12 @@ Engine* g_engine = nullptr;
 
 const char* framePhaseName(FramePhase p) {
     switch (p) {
+    case FramePhase::TimeStep:
+        return "TimeStep";
     case FramePhase::Input:
         return "Input";
     case FramePhase::UiEvents:
         return "UiEvents";
-    case FramePhase::TimeStep:
-        return "TimeStep";
     case FramePhase::Start:
         return "Start";
     case FramePhase::FixedSteps:
@@ -55,6 +57,8 @@ const char* framePhaseName(FramePhase p) {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), routines_(clock_), invokes_(clock_),
       loader_(std::make_unique<SceneLoader>(config_.dataRoot / "scenes")) {
+    // Two classes under one name would merge their tables: no engine starts on that.
+    if (Status s = Registry::check(); !s) throw std::logic_error(s.message());
     clock_.fixedDeltaTime = config_.fixedDeltaTime;
     previous_ = g_engine;
     g_engine = this;
@@ -202,11 +206,7 @@ void Engine::runStartPhase() {
         if (b->started_) continue;
         if (!b->isActiveAndEnabled()) continue; // queued again at its next OnEnable
         b->started_ = true;
-        try {
-            b->Start();
-        } catch (const std::exception& e) {
-            Log::error(str(b->className(), ".Start on '", b->name(), "' threw: ", e.what()));
-        }
+        guarded(*b, "Start", [&] { b->Start(); });
     }
 }
 
@@ -229,15 +229,10 @@ void Engine::runUpdate(bool late) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i].b;
         if (!b || !b->started_ || !b->enabled_ || !b->gameObject().activeInHierarchy()) continue;
-        try {
-            if (late)
-                b->LateUpdate();
-            else
-                b->Update();
-        } catch (const std::exception& e) {
-            Log::error(str(b->className(), late ? ".LateUpdate" : ".Update", " on '", b->name(),
-                           "' threw: ", e.what()));
-        }
+        if (late)
+            guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
+        else
+            guarded(*b, "Update", [&] { b->Update(); });
     }
 }
 
@@ -252,7 +247,8 @@ void Engine::runFixedSteps() {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i].b;
-            if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+            if (b && b->started_ && b->isActiveAndEnabled())
+                guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
         }
         forEachSystem([&](System& s) { s.fixedStep(fixed); });
         clock_.fixedTime += fixed;
@@ -283,11 +279,6 @@ void Engine::cleanup() {
 
 void Engine::step(float realDt) {
     routines_.makeCurrent();
-    phase(FramePhase::Input);
-    forEachSystem([](System& s) { s.inputPhase(); });
-    phase(FramePhase::UiEvents);
-    forEachSystem([](System& s) { s.uiEventPhase(); });
-
     phase(FramePhase::TimeStep);
     float real = std::clamp(std::isfinite(realDt) ? realDt : 0.f, 0.f, clock_.maxDeltaTime);
     ++clock_.frameCount;
@@ -295,6 +286,11 @@ void Engine::step(float realDt) {
     clock_.deltaTime = real * clock_.timeScale;
     clock_.unscaledTime += real;
     clock_.time += clock_.deltaTime;
+
+    phase(FramePhase::Input);
+    forEachSystem([](System& s) { s.inputPhase(); });
+    phase(FramePhase::UiEvents);
+    forEachSystem([](System& s) { s.uiEventPhase(); });
 
     phase(FramePhase::Start);
     runStartPhase();
@@ -332,11 +328,7 @@ void Engine::shutdown() {
             if (!g->activeInHierarchy()) continue;
             for (auto& c : g->components()) {
                 if (!c->isActiveAndEnabled() || !c->awoken()) continue;
-                try {
-                    c->OnApplicationQuit();
-                } catch (const std::exception& e) {
-                    Log::error(str(c->className(), ".OnApplicationQuit threw: ", e.what()));
-                }
+                guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
             }
         }
     }

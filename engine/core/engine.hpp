@@ -3,8 +3,10 @@
 // services (systems) that modules plug in, and the active scene.
 //
 // Frame order (docs/engine.md; FramePhase lists it and tests pin it down):
-//   Input, UiEvents, TimeStep, Start, FixedSteps, Start, Update, DelayedCalls, Routines,
+//   TimeStep, Input, UiEvents, Start, FixedSteps, Start, Update, DelayedCalls, Routines,
 //   Navigation, Animation, Layout, LateUpdate, Render, EndOfFrame, Cleanup
+// The clocks move first, so whatever input handlers and widget events schedule counts from
+// this frame's clock and never fires before the next frame.
 #include "engine/core/invoke.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine_scheduler.hpp"
@@ -22,9 +24,9 @@
 namespace eng {
 
 enum class FramePhase {
+    TimeStep,   // frame count and clocks advance
     Input,      // devices polled, pressed/released edges computed
     UiEvents,   // pointer, touch and navigation events; on-screen controls
-    TimeStep,   // clocks advance
     Start,      // Start of components enabled since the last Start phase
     FixedSteps, // 0..maxFixedSteps physics steps with their trigger and collision events
     StartAgain, // Start again, for components enabled by physics callbacks

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-bool InvokeQueue::later(const Call& a, const Call& b) {
+bool InvokeQueue::later(const Pending& a, const Pending& b) {
     if (a.due != b.due) return a.due > b.due;
     return a.seq > b.seq;
 }
@@ -21,15 +21,20 @@ bool InvokeQueue::schedule(Component& target, const std::string& method, float d
                        method, "'"));
         return false;
     }
+    if (m->arg != ArgKind::None) {
+        Log::error(str("Invoke: ", target.className(), ".", method, " on '", target.name(),
+                       "' takes ", argKindName(m->arg), " and a delayed call passes none"));
+        return false;
+    }
     if (period < 0.f) return false;
-    Call c{clock_.time + double(std::max(0.f, delay)),
-           ++seq_,
-           clock_.frameCount,
-           period,
-           false,
-           &target,
-           target.cell(),
-           m};
+    Pending c{clock_.time + double(std::max(0.f, delay)),
+              ++seq_,
+              clock_.frameCount,
+              period,
+              false,
+              &target,
+              target.cell(),
+              m};
     heap_.push_back(std::move(c));
     std::push_heap(heap_.begin(), heap_.end(), later);
     return true;
@@ -66,14 +71,14 @@ bool InvokeQueue::pendingAny(const Component& target) const {
 
 size_t InvokeQueue::count() const {
     return size_t(
-        std::count_if(heap_.begin(), heap_.end(), [](const Call& c) { return !c.cancelled; }));
+        std::count_if(heap_.begin(), heap_.end(), [](const Pending& c) { return !c.cancelled; }));
 }
 
 void InvokeQueue::runPhase() {
-    std::vector<Call>& notYet = deferred_; // due by time but scheduled this frame
+    std::vector<Pending>& notYet = deferred_; // due by time but scheduled this frame
     while (!heap_.empty() && heap_.front().due <= clock_.time + 1e-5) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
-        Call c = std::move(heap_.back());
+        Pending c = std::move(heap_.back());
         heap_.pop_back();
         if (c.cancelled || !c.cell->ptr) continue;
         if (c.frame >= clock_.frameCount) {
@@ -82,19 +87,14 @@ void InvokeQueue::runPhase() {
         }
         if (c.period > 0.f) {
             // Queued before the call, so the call itself can cancel its next firing.
-            Call next = c;
+            Pending next = c;
             next.due = c.due + double(c.period);
             next.frame = clock_.frameCount; // at most one firing per frame
             next.seq = ++seq_;
             heap_.push_back(std::move(next));
             std::push_heap(heap_.begin(), heap_.end(), later);
         }
-        try {
-            c.method->call(*c.target, Value{});
-        } catch (const std::exception& e) {
-            Log::error(str("Invoke '", c.method->name, "' on ", c.target->className(),
-                           " failed: ", e.what()));
-        }
+        callChecked(*c.target, *c.method, Value{});
     }
     for (auto& c : notYet) {
         heap_.push_back(std::move(c));

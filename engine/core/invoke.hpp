@@ -18,7 +18,8 @@ class InvokeQueue {
 public:
     explicit InvokeQueue(const Clock& clock) : clock_(clock) {}
 
-    /// False (and an error logged) when the method is unknown or the period is <= 0.
+    /// False (and an error logged) when the method is unknown, takes an argument, or the
+    /// period is < 0.
     bool schedule(Component& target, const std::string& method, float delay, float period);
     void cancel(const Component& target, const std::string& method);
     void cancelAll(const Component& target);
@@ -33,7 +34,7 @@ public:
     size_t count() const;
 
 private:
-    struct Call {
+    struct Pending {
         double due;
         uint64_t seq;
         uint64_t frame; // scheduled in this frame: not before the next one
@@ -43,12 +44,12 @@ private:
         std::shared_ptr<ObjectCell> cell;
         const MethodInfo* method;
     };
-    static bool later(const Call& a, const Call& b);
+    static bool later(const Pending& a, const Pending& b);
 
     const Clock& clock_;
     uint64_t seq_ = 0;
-    std::vector<Call> heap_;
-    std::vector<Call> deferred_;
+    std::vector<Pending> heap_;
+    std::vector<Pending> deferred_;
 };
 
 } // namespace eng

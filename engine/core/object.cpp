@@ -1,6 +1,7 @@
 #include "engine/core/object.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
@@ -9,19 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
-
-namespace {
-// Callbacks never take the frame down: a throwing callback is logged and the frame goes on.
-template <typename F> void guarded(Component& c, const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(str(c.className(), ".", what, " on '", c.name(), "' threw: ", e.what()));
-    } catch (...) {
-        Log::error(str(c.className(), ".", what, " on '", c.name(), "' threw"));
-    }
-}
-} // namespace
 
 // ---- Transform ---------------------------------------------------------------------------
 
@@ -291,19 +279,20 @@ Component* GameObject::componentOfClass(const std::string& className, int index)
 }
 
 int GameObject::SendMessage(const std::string& method, const Value& arg, Receiver receiver) {
-    int received = 0;
+    int called = 0;
+    bool found = false;
     if (activeInHierarchy_) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             const MethodInfo* m = c->classInfo().method(method);
             if (!m) continue;
-            ++received;
-            guarded(*c, method.c_str(), [&] { m->call(*c, arg); });
+            found = true;
+            if (callChecked(*c, *m, arg)) ++called;
         }
     }
-    if (received == 0 && receiver == Receiver::Require)
+    if (!found && receiver == Receiver::Require)
         Log::error(str("SendMessage ", method, " has no receiver! (object '", name_, "')"));
-    return received;
+    return called;
 }
 
 // ---- Component ---------------------------------------------------------------------------
@@ -389,9 +378,7 @@ bool Component::IsInvoking() const {
 
 bool Component::CallMethod(const std::string& method, const Value& arg) {
     const MethodInfo* m = classInfo().method(method);
-    if (!m) return false;
-    guarded(*this, method.c_str(), [&] { m->call(*this, arg); });
-    return true;
+    return m && callChecked(*this, *m, arg);
 }
 
 // ---- Behaviour ---------------------------------------------------------------------------

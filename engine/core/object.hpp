@@ -181,8 +181,9 @@ public:
     Component* componentOfClass(const std::string& className, int index = 0) const;
 
     enum class Receiver { DontRequire, Require };
-    /// Calls the named method on each component of this object that has one.
-    /// Returns how many received it. Inactive objects receive nothing.
+    /// Calls the named method on each component of this object that has one and accepts
+    /// the argument (see MethodInfo::accepts; a mismatch is a logged error). Returns how many
+    /// were called. Inactive objects receive nothing.
     int SendMessage(const std::string& method, const Value& arg = {},
                     Receiver receiver = Receiver::DontRequire);
     int SendMessage(const std::string& method, Receiver receiver) {

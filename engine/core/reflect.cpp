@@ -1,6 +1,11 @@
 #include "engine/core/reflect.hpp"
 
+#include "engine/core/guard.hpp"
+#include "engine/core/log.hpp"
+
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 
 namespace eng {
@@ -35,6 +40,8 @@ const char* fieldTypeName(FieldType t) {
         return "template";
     case FieldType::AssetRef:
         return "asset";
+    case FieldType::Call:
+        return "call";
     }
     return "?";
 }
@@ -201,15 +208,14 @@ GameObject* readObjectRef(const Json& j, RefContext& ctx, int& index) {
     return ctx.resolve(id);
 }
 
+// Only what MethodInfo::accepts lets through reaches these.
 template <> bool argAs<bool>(const Value& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
-    if (auto* i = std::get_if<int>(&v)) return *i != 0;
     return false;
 }
 template <> int argAs<int>(const Value& v) {
     if (auto* i = std::get_if<int>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v)) return int(*f);
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     return 0;
 }
 template <> float argAs<float>(const Value& v) {
@@ -228,6 +234,44 @@ template <> GameObject* argAs<GameObject*>(const Value& v) {
 
 } // namespace detail
 
+bool argFits(ArgKind takes, ArgKind given) {
+    if (takes == ArgKind::None || given == takes) return true;
+    auto number = [](ArgKind k) { return k == ArgKind::Int || k == ArgKind::Float; };
+    return number(takes) && number(given);
+}
+
+bool MethodInfo::accepts(ArgKind given) const {
+    return argFits(arg, given);
+}
+
+const char* argKindName(ArgKind k) {
+    switch (k) {
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Bool:
+        return "a bool";
+    case ArgKind::Int:
+        return "an int";
+    case ArgKind::Float:
+        return "a float";
+    case ArgKind::String:
+        return "a string";
+    case ArgKind::Object:
+        return "an object";
+    }
+    return "?";
+}
+
+bool callChecked(Component& c, const MethodInfo& m, const Value& arg) {
+    if (!m.accepts(argKindOf(arg))) {
+        Log::error(str(c.className(), ".", m.name, " on '", c.name(), "' takes ",
+                       argKindName(m.arg), ", not ", argKindName(argKindOf(arg)), ": not called"));
+        return false;
+    }
+    guarded(c, m.name, [&] { m.call(c, arg); });
+    return true;
+}
+
 const FieldInfo* ClassInfo::field(const std::string& n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
@@ -244,23 +288,51 @@ namespace {
 struct RegistryData {
     std::map<std::string, std::unique_ptr<ClassInfo>> byName;
     std::map<std::type_index, ClassInfo*> byType;
+    std::vector<std::unique_ptr<ClassInfo>> refused; // tables of classes whose name was taken
+    std::vector<std::string> problems;
 };
 RegistryData& registry() {
     static RegistryData r;
     return r;
 }
+
+std::string typeName(std::type_index type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return out;
+}
 } // namespace
 
 ClassInfo& Registry::add(const std::string& name, std::type_index type) {
     auto& r = registry();
+    if (auto known = r.byType.find(type); known != r.byType.end()) return *known->second;
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = type;
+    ClassInfo& out = *info;
     auto& slot = r.byName[name];
-    if (!slot) {
-        slot = std::make_unique<ClassInfo>();
-        slot->name = name;
-        slot->type = type;
-        r.byType.emplace(type, slot.get());
+    if (slot) {
+        r.problems.push_back("class name '" + name + "' is registered by two types: " +
+                             typeName(slot->type) + " and " + typeName(type));
+        r.refused.push_back(std::move(info));
+    } else {
+        slot = std::move(info);
     }
-    return *slot;
+    r.byType.emplace(type, &out);
+    return out;
+}
+
+void Registry::refuse(std::string problem) {
+    registry().problems.push_back(std::move(problem));
+}
+
+Status Registry::check() {
+    std::string all;
+    for (const std::string& p : registry().problems)
+        all += (all.empty() ? "" : "\n") + p;
+    return all.empty() ? Status::Ok() : Status::Error("registration: " + all);
 }
 
 const ClassInfo* Registry::find(const std::string& name) {

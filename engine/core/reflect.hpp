@@ -18,6 +18,7 @@
 //   ENG_REGISTER(Lamp)   // in the .cpp
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/status.hpp"
 #include "engine/core/value.hpp"
 
 #include <functional>
@@ -55,6 +56,7 @@ enum class FieldType {
     ComponentRef,
     TemplateRef,
     AssetRef,
+    Call,
 };
 const char* fieldTypeName(FieldType t);
 
@@ -284,7 +286,23 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const Value&)> call;
+    std::string member; // the member function pointer's bytes: finds a method from code
+
+    /// A value of kind `given` reaches the method when it is of the method's own kind, an int
+    /// for a float or a float for an int, or anything for a method that takes no argument
+    /// (which ignores it).
+    bool accepts(ArgKind given) const;
 };
+
+/// Whether a value of kind `given` reaches a parameter of kind `takes` (MethodInfo::accepts).
+bool argFits(ArgKind takes, ArgKind given);
+
+/// "no argument", "an int", "a string"... for messages.
+const char* argKindName(ArgKind k);
+
+/// Calls a named method under the engine's guard. An argument the method does not accept is
+/// one logged error naming class, method and object, and nothing is called; false then.
+bool callChecked(Component& c, const MethodInfo& m, const Value& arg);
 
 struct ClassInfo {
     std::string name;
@@ -300,11 +318,26 @@ struct ClassInfo {
 
 class Registry {
 public:
+    /// The table for a class. A name already taken by another type is refused (reported by
+    /// check()); that class then gets a table of its own that no look-up by name finds.
     static ClassInfo& add(const std::string& name, std::type_index type);
     static const ClassInfo* find(const std::string& name);
     static const ClassInfo* find(std::type_index type);
     static std::vector<const ClassInfo*> all();
+    /// Records a registration fault (a field or method bound twice).
+    static void refuse(std::string problem);
+    /// Every registration fault, one a line; the engine refuses to start on any.
+    static Status check();
 };
+
+namespace detail {
+/// A member function pointer as bytes, with its type: equal only for the same member.
+template <typename F> std::string memberKey(F fn) {
+    std::string key(typeid(F).name());
+    key.append(reinterpret_cast<const char*>(&fn), sizeof fn);
+    return key;
+}
+} // namespace detail
 
 template <typename T> struct ArgOf;
 template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; };
@@ -328,7 +361,10 @@ public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <typename T> ClassBuilder& field(const char* name, T C::*member, uint32_t flags = 0) {
-        if (info_.field(name)) return *this;
+        if (info_.field(name)) {
+            Registry::refuse(info_.name + ": field '" + name + "' is bound twice");
+            return *this;
+        }
         FieldInfo f;
         f.name = name;
         f.type = Codec<T>::type;
@@ -359,18 +395,17 @@ public:
     }
 
     template <typename R> ClassBuilder& method(const char* name, R (C::*fn)()) {
-        MethodInfo m{name, ArgKind::None,
-                     [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }};
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return add({name, ArgKind::None,
+                    [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); },
+                    detail::memberKey(fn)});
     }
     template <typename R, typename A> ClassBuilder& method(const char* name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        MethodInfo m{name, ArgOf<Arg>::kind, [fn](Component& c, const Value& v) {
-                         (static_cast<C&>(c).*fn)(detail::argAs<Arg>(v));
-                     }};
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return add({name, ArgOf<Arg>::kind,
+                    [fn](Component& c, const Value& v) {
+                        (static_cast<C&>(c).*fn)(detail::argAs<Arg>(v));
+                    },
+                    detail::memberKey(fn)});
     }
 
     /// Lower runs earlier within each phase (default 0).
@@ -389,6 +424,13 @@ public:
     ClassInfo& info() { return info_; }
 
 private:
+    ClassBuilder& add(MethodInfo m) {
+        if (info_.method(m.name))
+            Registry::refuse(info_.name + ": method '" + m.name + "' is bound twice");
+        else
+            info_.methods.push_back(std::move(m));
+        return *this;
+    }
     ClassInfo& info_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/routine.hpp"
 
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/reflect.hpp"
@@ -173,15 +174,8 @@ void RoutineScheduler::resume(RoutineTask& t) {
     --depth_;
     t.running = false;
     g_current = previous ? previous : this;
-    if (t.root.promise().error) {
-        try {
-            std::rethrow_exception(t.root.promise().error);
-        } catch (const std::exception& e) {
-            Log::error(str("routine of ", t.owner->className(), " on '", t.owner->name(),
-                           "' failed: ", e.what()));
-        } catch (...) {
-            Log::error(str("routine of ", t.owner->className(), " failed"));
-        }
+    if (std::exception_ptr error = t.root.promise().error) {
+        guarded(*t.owner, "routine", [&] { std::rethrow_exception(error); });
         t.done = true;
     }
     if (t.done || t.stopped) finish(t);

@@ -1,6 +1,7 @@
 #include "engine/core/scene.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/log.hpp"
 
 #include <algorithm>
@@ -129,13 +130,7 @@ void Scene::processDestroys(bool) {
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.enableNotified_) c.runDisable();
-    if (c.awoken_) {
-        try {
-            c.OnDestroy();
-        } catch (const std::exception& e) {
-            Log::error(str(c.className(), ".OnDestroy threw: ", e.what()));
-        }
-    }
+    if (c.awoken_) guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     engine_.componentDestroyed(c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -158,13 +153,7 @@ void Scene::destroyNow(GameObject& obj) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
-            if (c->awoken_) {
-                try {
-                    c->OnDestroy();
-                } catch (const std::exception& e) {
-                    Log::error(str(c->className(), ".OnDestroy threw: ", e.what()));
-                }
-            }
+            if (c->awoken_) guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             engine_.componentDestroyed(*c);
         }
     }

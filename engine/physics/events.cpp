@@ -1,6 +1,6 @@
 #include "engine/physics/events.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/core/guard.hpp"
 
 #include <vector>
 
@@ -16,13 +16,7 @@ void deliverTo(GameObject& obj, const char* what, const std::function<void(Behav
     for (auto& ref : targets) {
         Behaviour* b = ref.get();
         if (!b || !b->isActiveAndEnabled()) continue;
-        try {
-            fn(*b);
-        } catch (const std::exception& e) {
-            Log::error(str(b->className(), ".", what, " on '", b->name(), "' threw: ", e.what()));
-        } catch (...) {
-            Log::error(str(b->className(), ".", what, " on '", b->name(), "' threw"));
-        }
+        guarded(*b, what, [&] { fn(*b); });
     }
 }
 

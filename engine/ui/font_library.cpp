@@ -226,48 +226,4 @@ void FontLibrary::flush() {
     }
 }
 
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    out.reserve(s.size());
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = byte(i);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-        bool ok = n > 0 && i + n < s.size();
-        char32_t cp = c & (0x3F >> n);
-        for (int k = 1; ok && k <= n; ++k) {
-            ok = (byte(i + k) >> 6) == 2;
-            cp = (cp << 6) | (byte(i + k) & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? n + 1 : 1;
-    }
-    return out;
-}
-
-std::string encodeUtf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | (cp >> 6));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += char(0xE0 | (cp >> 12));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    } else {
-        s += char(0xF0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3F));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 } // namespace eng::ui

@@ -6,6 +6,7 @@
 // Limits: sizes 1..512 px; atlas pages of 1024 x 1024, as many as needed; a change of
 // language empties the caches.
 #include "engine/core/status.hpp"
+#include "engine/core/unicode.hpp"
 #include "engine/render/draw2d.hpp"
 
 #include <map>
@@ -89,8 +90,7 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
 };
 
-/// Decodes UTF-8; malformed bytes become U+FFFD.
-std::u32string decodeUtf8(const std::string& s);
-std::string encodeUtf8(char32_t cp);
+using eng::decodeUtf8;
+using eng::encodeUtf8;
 
 } // namespace eng::ui

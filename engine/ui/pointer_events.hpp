@@ -2,6 +2,7 @@
 // Event data and the handler interfaces widgets and game components implement. A component
 // receives an event when it is enabled on an active object. Pointer events go to the
 // topmost hit object, or its nearest ancestor with a handler of that kind.
+#include "engine/core/guard.hpp"
 #include "engine/core/object.hpp"
 
 namespace eng::ui {
@@ -47,67 +48,83 @@ struct AxisEventData : BaseEventData {
 };
 
 struct PointerEnterHandler {
+    static constexpr const char* callback = "OnPointerEnter";
     virtual ~PointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 struct PointerExitHandler {
+    static constexpr const char* callback = "OnPointerExit";
     virtual ~PointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 struct PointerDownHandler {
+    static constexpr const char* callback = "OnPointerDown";
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 struct PointerUpHandler {
+    static constexpr const char* callback = "OnPointerUp";
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 struct PointerClickHandler {
+    static constexpr const char* callback = "OnPointerClick";
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 /// Called on press for the object that would receive drags (sliders jump to the pointer).
 struct InitializePotentialDragHandler {
+    static constexpr const char* callback = "OnInitializePotentialDrag";
     virtual ~InitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 struct BeginDragHandler {
+    static constexpr const char* callback = "OnBeginDrag";
     virtual ~BeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 struct DragHandler {
+    static constexpr const char* callback = "OnDrag";
     virtual ~DragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 struct EndDragHandler {
+    static constexpr const char* callback = "OnEndDrag";
     virtual ~EndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 struct DropHandler {
+    static constexpr const char* callback = "OnDrop";
     virtual ~DropHandler() = default;
     virtual void OnDrop(PointerEventData& e) = 0;
 };
 struct ScrollHandler {
+    static constexpr const char* callback = "OnScroll";
     virtual ~ScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;
 };
 struct SelectHandler {
+    static constexpr const char* callback = "OnSelect";
     virtual ~SelectHandler() = default;
     virtual void OnSelect(BaseEventData& e) = 0;
 };
 struct DeselectHandler {
+    static constexpr const char* callback = "OnDeselect";
     virtual ~DeselectHandler() = default;
     virtual void OnDeselect(BaseEventData& e) = 0;
 };
 struct MoveHandler {
+    static constexpr const char* callback = "OnMove";
     virtual ~MoveHandler() = default;
     virtual void OnMove(AxisEventData& e) = 0;
 };
 struct SubmitHandler {
+    static constexpr const char* callback = "OnSubmit";
     virtual ~SubmitHandler() = default;
     virtual void OnSubmit(BaseEventData& e) = 0;
 };
 struct CancelHandler {
+    static constexpr const char* callback = "OnCancel";
     virtual ~CancelHandler() = default;
     virtual void OnCancel(BaseEventData& e) = 0;
 };
@@ -135,7 +152,7 @@ template <typename H, typename F> bool execute(GameObject* obj, F&& fn) {
     auto hs = handlersOn<H>(*obj);
     for (H* h : hs) {
         auto* c = dynamic_cast<Component*>(h);
-        if (c && c->isActiveAndEnabled()) fn(*h);
+        if (c && c->isActiveAndEnabled()) guarded(*c, H::callback, [&] { fn(*h); });
     }
     return !hs.empty();
 }

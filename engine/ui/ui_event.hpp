@@ -1,31 +1,22 @@
 #pragma once
-// Widget events: listeners added in code plus bindings written in scene data.
+// Widget events: eng::Call values, from scene data and added in code.
 //
-//   button->onClick.add([this] { Open(); });
+//   button->onClick.add(eng::Call(this, &Menu::Open));
 //   "onClick": [ { "target": "@menu", "component": "MainMenu", "method": "Open" } ]
 //
-// A binding calls a named method of a component on its target object (the first component
-// of that class, or every component that has the method when no class is given). A binding
-// without an "arg" passes the event's own value (a slider's float, a toggle's bool).
-#include "engine/core/reflect.hpp"
+// A call without a fixed "arg" receives the event's own value (a slider's float, a toggle's
+// bool; a scroll view passes its x position). Scene data is checked at load against the
+// value the event passes; a call added in code that cannot take it is refused with a logged
+// error.
+#include "engine/core/call.hpp"
+#include "engine/core/log.hpp"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace eng::ui {
 
-struct EventBinding {
-    Ref<GameObject> target;
-    std::string component; // class name; empty = every component with the method
-    std::string method;
-    Value arg; // fixed argument; monostate = pass the event's value
-    bool hasArg = false;
-
-    void call(const Value& eventValue) const;
-};
-
-/// Converts an event argument to a binding value.
+/// The value an event passes to its calls.
 inline Value toValue() {
     return {};
 }
@@ -41,43 +32,53 @@ inline Value toValue(float v) {
 inline Value toValue(const std::string& v) {
     return v;
 }
-Value toValue(const Vec2& v); // bindings receive the x component
+Value toValue(const Vec2& v); // calls receive the x component
 
 template <typename... Args> class UiEvent {
 public:
-    using Listener = std::function<void(Args...)>;
-
-    /// Adds a listener; the token removes it again.
-    int add(Listener fn) {
-        listeners_.push_back({next_, std::move(fn)});
+    /// Adds a call; the token removes it again. 0 (and an error logged) when the call
+    /// cannot take the event's value.
+    int add(Call call) {
+        if (!call.empty() && !argFits(call.needs(), passes())) {
+            Log::error(str("event: ", call.describe(), " takes ", argKindName(call.needs()),
+                           ", the event passes ", argKindName(passes())));
+            return 0;
+        }
+        listeners_.push_back({next_, std::move(call)});
         return next_++;
     }
     void remove(int token) {
-        std::erase_if(listeners_, [&](const auto& l) { return l.token == token; });
+        std::erase_if(listeners_, [&](const Entry& l) { return l.token == token; });
     }
-    /// Removes the listeners added in code; scene bindings stay.
+    /// Removes the calls added in code; scene bindings stay.
     void removeAll() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
 
-    /// Calls the scene bindings, then the code listeners, in the order they were added.
-    /// Listeners added or removed during the call take effect from the next call.
+    /// Runs the scene bindings, then the calls added in code, in the order they were added.
+    /// Calls added or removed meanwhile take effect from the next time.
     void invoke(Args... args) const {
-        if (!bindings.empty()) {
-            Value v = toValue(args...);
-            for (const EventBinding& b : bindings)
-                b.call(v);
-        }
+        if (bindings.empty() && listeners_.empty()) return;
+        const Value v = toValue(args...);
+        for (const Call& c : bindings)
+            c(v);
         auto copy = listeners_;
-        for (auto& l : copy)
-            l.fn(args...);
+        for (const Entry& l : copy)
+            l.call(v);
     }
 
-    std::vector<EventBinding> bindings; // scene data
+    static ArgKind passes() {
+        if constexpr (sizeof...(Args) == 0)
+            return ArgKind::None;
+        else
+            return argKindOf(toValue(Args{}...));
+    }
+
+    std::vector<Call> bindings; // scene data
 
 private:
     struct Entry {
         int token;
-        Listener fn;
+        Call call;
     };
     std::vector<Entry> listeners_;
     int next_ = 1;
@@ -87,24 +88,18 @@ private:
 
 namespace eng {
 
-template <> struct Codec<ui::EventBinding> {
-    static constexpr FieldType type = FieldType::ObjectRef;
-    static Json write(const ui::EventBinding& b, const RefContext& ctx);
-    static void read(const Json& j, ui::EventBinding& b, RefContext& ctx);
-};
-
 /// UiEvent fields are written as their list of bindings.
 template <typename... Args> struct Codec<ui::UiEvent<Args...>> {
     static constexpr FieldType type = FieldType::Array;
     static Json write(const ui::UiEvent<Args...>& e, const RefContext& ctx) {
-        return Codec<std::vector<ui::EventBinding>>::write(e.bindings, ctx);
+        return Codec<std::vector<Call>>::write(e.bindings, ctx);
     }
     static void read(const Json& j, ui::UiEvent<Args...>& e, RefContext& ctx) {
-        Codec<std::vector<ui::EventBinding>>::read(j, e.bindings, ctx);
+        detail::readCalls(j, e.bindings, ctx, ui::UiEvent<Args...>::passes());
     }
 };
 template <typename... Args> struct ElementType<ui::UiEvent<Args...>> {
-    static constexpr FieldType value = FieldType::ObjectRef;
+    static constexpr FieldType value = FieldType::Call;
 };
 
 } // namespace eng

@@ -1,3 +1,4 @@
+#include "answer_log.hpp"
 #include "player_rig.hpp"
 
 #include "UI/DecisionesScript.hpp"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+ENG_REGISTER(test::AnswerLog)
+
 namespace {
 
 class DecisionesTest : public ::testing::Test {
@@ -13,7 +16,7 @@ protected:
     test::PlayerRig rig;
     DecisionesScript* answers = nullptr;
     eng::ui::Selectable* first = nullptr;
-    std::vector<int> chosen;
+    test::AnswerLog* log = nullptr;
 
     void SetUp() override {
         eng::GameObject& panel = rig.make("Decisiones");
@@ -31,12 +34,11 @@ protected:
         eng::GameObject& fs = rig.make("FirstSelect", &panel);
         first = &rig.add<eng::ui::Button>(fs);
         answers->FirstSelect = &fs;
+        log = &rig.add<test::AnswerLog>(rig.make("Conversation"));
         rig.start();
     }
 
-    DecisionesScript::Callback pick(int n) {
-        return [this, n] { chosen.push_back(n); };
-    }
+    eng::Call pick(int n) { return eng::Call(log, &test::AnswerLog::Elegir, n); }
     void offer2(float delay = 0.5f) {
         answers->Nuevas2Decisiones(pick(1), pick(2), "Yes", "No", delay);
     }
@@ -87,7 +89,7 @@ TEST_F(DecisionesTest, TwoAnswersShowDeadThenComeAliveAfterTheDelayAndFadeIn) {
     EXPECT_TRUE(btn(1)->get<eng::ui::Image>()->raycastTarget);
     EXPECT_FALSE(rig.dialog->puedeClicar) << "answers keep the line up";
     btn(2)->press();
-    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_EQ(log->chosen, std::vector<int>{2});
     EXPECT_EQ(answers->decisionesState, 2) << "choosing does not hide by itself";
 }
 
@@ -118,7 +120,7 @@ TEST_F(DecisionesTest, ThreeAnswersAndEmptyTextsAndAZeroDelayStillPassInactive) 
     rig.seconds(0.22f);
     btn(3)->press();
     btn(1)->press();
-    EXPECT_EQ(chosen, (std::vector<int>{3, 1}));
+    EXPECT_EQ(log->chosen, (std::vector<int>{3, 1}));
 }
 
 TEST_F(DecisionesTest, NavigationLinksUpAndDownOnly) {
@@ -158,7 +160,7 @@ TEST_F(DecisionesTest, ANewOfferReplacesCallbacksAndRestartsInactive) {
     EXPECT_EQ(btn(1)->onClick.listenerCount(), 1u);
     rig.seconds(1.3f);
     btn(1)->press();
-    EXPECT_EQ(chosen, std::vector<int>{10});
+    EXPECT_EQ(log->chosen, std::vector<int>{10});
 }
 
 TEST_F(DecisionesTest, APendingActivationAfterHidingShowsNothing) {

@@ -9,6 +9,7 @@
 #include "Player/PlayerMovement.hpp"
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
+#include "answer_log.hpp"
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -70,8 +71,9 @@ TEST_F(MainSceneTest, DialogueLineAndTwoAnswersShowOnThePlayCanvas) {
     auto* answers = find<DecisionesScript>("decisiones");
     ASSERT_TRUE(dialog && answers);
     dialog->nuevoDialogo("Good evening. What brings you here?", 1, 0.8f, 0.4f, 1, true);
-    int chosen = 0;
-    answers->Nuevas2Decisiones([&] { chosen = 1; }, [&] { chosen = 2; }, "A room for the night",
+    auto* log = engine.scene()->createObject("Conversation").addComponent<test::AnswerLog>();
+    answers->Nuevas2Decisiones(eng::Call(log, &test::AnswerLog::Elegir, 1),
+                               eng::Call(log, &test::AnswerLog::Elegir, 2), "A room for the night",
                                "Only a drink", 0.5f);
     step(90);
     EXPECT_EQ(dialog->dialogText->text, "<color=#FFCC66>Good evening. What brings you here?");
@@ -81,7 +83,7 @@ TEST_F(MainSceneTest, DialogueLineAndTwoAnswersShowOnThePlayCanvas) {
     EXPECT_EQ(answers->txt2->text, "Only a drink");
     EXPECT_GE(answers->txt1->color.a, 1.f);
     answers->btn1->press();
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(log->chosen, std::vector<int>{1});
 }
 
 } // namespace

@@ -81,7 +81,7 @@ Shot tavernShot(int language, const std::string& line, const std::string& a1,
         EXPECT_TRUE(dialog && answers);
         if (!dialog || !answers) return shot;
         dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
-        answers->Nuevas2Decisiones([] {}, [] {}, a1, a2, 0.f);
+        answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
         for (int i = 0; i < 240; ++i)
             engine.step(1.f / 60.f); // the line types out
         auto* render = engine.system<eng::render::RenderSystem>();

@@ -25,7 +25,7 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
     w.engine.setPhaseObserver([&](eng::FramePhase p) { phases.push_back(p); });
     w.frames(1);
     using P = eng::FramePhase;
-    EXPECT_EQ(phases, (std::vector<P>{P::Input, P::UiEvents, P::TimeStep, P::Start, P::FixedSteps,
+    EXPECT_EQ(phases, (std::vector<P>{P::TimeStep, P::Input, P::UiEvents, P::Start, P::FixedSteps,
                                       P::StartAgain, P::Update, P::DelayedCalls, P::Routines,
                                       P::Navigation, P::Animation, P::Layout, P::LateUpdate,
                                       P::Render, P::EndOfFrame, P::Cleanup}));
@@ -91,4 +91,123 @@ TEST(FrameLoop, ClocksAdvanceAndClamp) {
     EXPECT_NEAR(eng::Time::time(), 0.02 + 1.0 / 6.0, 1e-6);
     eng::Time::setTimeScale(-1);
     EXPECT_EQ(eng::Time::timeScale(), 0.f);
+}
+
+namespace {
+
+enum class Source { Input, UiEvents, FixedUpdate, Update, LateUpdate, Routine, DelayedCall };
+
+/// When something scheduled fired: the frame loop's own step count, and the clocks then.
+struct Stamp {
+    int step = 0;
+    uint64_t frame = 0;
+    double time = 0;
+};
+
+/// On step `armStep`, from its source, schedules a next-frame wait, a zero-delay call and a
+/// 0.04 s wait, and stamps when each fires.
+class ClockProbe : public eng::Behaviour {
+    ENG_COMPONENT(ClockProbe)
+public:
+    Source source = Source::Update;
+    const int* step = nullptr;
+    int armStep = 0;
+    bool done = false;
+    Stamp scheduled, nextFrame, zeroDelay, timed;
+
+    void Start() override {
+        InvokeRepeating("Tick", 0.f, 0.001f);
+        StartRoutine(EveryFrame());
+    }
+    void FixedUpdate() override { from(Source::FixedUpdate); }
+    void Update() override { from(Source::Update); }
+    void LateUpdate() override { from(Source::LateUpdate); }
+    void Tick() { from(Source::DelayedCall); }
+    void ZeroDelay() { zeroDelay = now(); }
+
+    void from(Source s) {
+        if (s != source || *step != armStep || done) return;
+        done = true;
+        scheduled = now();
+        StartRoutine(AfterNextFrame());
+        Invoke("ZeroDelay", 0.f);
+        StartRoutine(AfterSeconds());
+    }
+    static void Reflect(eng::ClassBuilder<ClockProbe>& c) {
+        c.method("Tick", &ClockProbe::Tick).method("ZeroDelay", &ClockProbe::ZeroDelay);
+    }
+
+private:
+    Stamp now() const { return {*step, eng::Time::frameCount(), eng::Time::time()}; }
+    eng::Routine EveryFrame() {
+        for (;;) {
+            co_await eng::NextFrame();
+            from(Source::Routine);
+        }
+    }
+    eng::Routine AfterNextFrame() {
+        co_await eng::NextFrame();
+        nextFrame = now();
+    }
+    eng::Routine AfterSeconds() {
+        co_await eng::Seconds(0.04f);
+        timed = now();
+    }
+};
+ENG_REGISTER(ClockProbe)
+
+/// Hands the input and widget-event phases to the probe.
+class FrontPhases : public eng::System {
+public:
+    ClockProbe* probe = nullptr;
+    void inputPhase() override {
+        if (probe) probe->from(Source::Input);
+    }
+    void uiEventPhase() override {
+        if (probe) probe->from(Source::UiEvents);
+    }
+};
+
+} // namespace
+
+TEST(FrameLoop, NothingScheduledInAFrameFiresBeforeTheNextOneWhateverThePhase) {
+    const struct {
+        const char* name;
+        Source source;
+    } cases[] = {{"input", Source::Input},
+                 {"ui events", Source::UiEvents},
+                 {"fixed update", Source::FixedUpdate},
+                 {"update", Source::Update},
+                 {"late update", Source::LateUpdate},
+                 {"routine", Source::Routine},
+                 {"delayed call", Source::DelayedCall}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::World w;
+        auto& front = w.engine.addSystem(std::make_unique<FrontPhases>());
+        int step = 0;
+        auto* p = w.empty().createObject("p").addComponent<ClockProbe>();
+        p->source = c.source;
+        p->step = &step;
+        p->armStep = 4;
+        front.probe = p;
+        for (step = 1; step <= 7; ++step)
+            w.engine.step(0.02f);
+        ASSERT_TRUE(p->done);
+        // Scheduled on step 4, which reads frame 4 and 0.08 s in every phase.
+        const struct {
+            const char* what;
+            Stamp got;
+            int step;
+            double time;
+        } expected[] = {{"scheduled", p->scheduled, 4, 0.08},
+                        {"next frame", p->nextFrame, 5, 0.10},
+                        {"zero delay", p->zeroDelay, 5, 0.10},
+                        {"0.04 s", p->timed, 6, 0.12}};
+        for (const auto& e : expected) {
+            EXPECT_EQ(e.got.step, e.step) << e.what;
+            EXPECT_EQ(e.got.frame, uint64_t(e.step)) << e.what;
+            EXPECT_NEAR(e.got.time, e.time, 1e-6) << e.what;
+        }
+    }
 }

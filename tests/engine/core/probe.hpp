@@ -1,5 +1,6 @@
 #pragma once
 // Test components shared by the core tests.
+#include "engine/core/call.hpp"
 #include "engine/core/core.hpp"
 #include "engine/core/reflect.hpp"
 
@@ -116,6 +117,44 @@ public:
     eng::GameObject* target = nullptr;
     static void Reflect(eng::ClassBuilder<NeedsTarget>& c) {
         c.field("target", &NeedsTarget::target);
+    }
+};
+
+/// Holds calls as scene data gives them: a list run on Pull, and one call of its own.
+class Lever : public eng::Behaviour {
+    ENG_COMPONENT(Lever)
+public:
+    std::vector<eng::Call> onPull;
+    eng::Call onBreak;
+    void Pull() {
+        for (const eng::Call& c : onPull)
+            c();
+    }
+    static void Reflect(eng::ClassBuilder<Lever>& c) {
+        c.field("onPull", &Lever::onPull).field("onBreak", &Lever::onBreak);
+    }
+};
+
+/// Call targets with each kind of argument; Ping is also a Probe method.
+class Bell : public eng::Behaviour {
+    ENG_COMPONENT(Bell)
+public:
+    std::vector<std::string> rung;
+    eng::GameObject* taken = nullptr;
+    float volume = 0;
+    bool muted = false;
+    int pings = 0;
+    void Ring(const std::string& s) { rung.push_back(s); }
+    void Take(eng::GameObject* g) { taken = g; }
+    void SetVolume(float v) { volume = v; }
+    void Mute(bool m) { muted = m; }
+    void Ping() { ++pings; }
+    static void Reflect(eng::ClassBuilder<Bell>& c) {
+        c.method("Ring", &Bell::Ring)
+            .method("Take", &Bell::Take)
+            .method("SetVolume", &Bell::SetVolume)
+            .method("Mute", &Bell::Mute)
+            .method("Ping", &Bell::Ping);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace uitest;
 using eng::GameObject;
@@ -46,6 +47,16 @@ public:
     Vec2 beginAt{0}, lastDrag{0};
 };
 ENG_REGISTER(Recorder)
+ENG_REGISTER(uitest::Tally)
+
+/// A click handler that throws, beside the button it sits with.
+class BrokenClick : public eng::Behaviour, public ui::PointerClickHandler {
+    ENG_COMPONENT(BrokenClick)
+public:
+    static void Reflect(eng::ClassBuilder<BrokenClick>&) {}
+    void OnPointerClick(ui::PointerEventData&) override { throw std::runtime_error("broken"); }
+};
+ENG_REGISTER(BrokenClick)
 
 std::vector<std::string> names(const std::vector<ui::RaycastHit>& hits) {
     std::vector<std::string> out;
@@ -107,9 +118,10 @@ TEST(PointerEvents, ClickNeedsPressAndReleaseOverTheSameObject) {
     GameObject& c = u.canvas();
     ui::Button* a = u.button(c, "A", {0, 0});
     ui::Button* b = u.button(c, "B", {200, 0});
-    int clicksA = 0, clicksB = 0;
-    a->onClick.add([&] { ++clicksA; });
-    b->onClick.add([&] { ++clicksB; });
+    Tally &tallyA = u.tally("a"), &tallyB = u.tally("b");
+    a->onClick.add(eng::Call(&tallyA, &Tally::Hit));
+    b->onClick.add(eng::Call(&tallyB, &Tally::Hit));
+    const int &clicksA = tallyA.count, &clicksB = tallyB.count;
 
     u.click({50, 20});
     EXPECT_EQ(clicksA, 1);
@@ -184,8 +196,9 @@ TEST(PointerEvents, TouchesArePointersOfTheirOwn) {
     zone.addComponent<ui::Image>();
     zone.addComponent<Recorder>();
     ui::Button* fire = u.button(c, "fire", {600, 100});
-    int fired = 0;
-    fire->onClick.add([&] { ++fired; });
+    Tally& tally = u.tally();
+    fire->onClick.add(eng::Call(&tally, &Tally::Hit));
+    const int& fired = tally.count;
     journal().clear();
     ui::UiInput in;
     in.pointers = {{1, {100, 100}, true, true, false}, {2, {650, 120}, true, true, false}};
@@ -204,8 +217,9 @@ TEST(PointerEvents, TopmostRaycastTargetBlocksWhatIsUnder) {
     Ui u;
     GameObject& c = u.canvas("Menu", 0);
     ui::Button* b = u.button(c, "button", {100, 100});
-    int clicks = 0;
-    b->onClick.add([&] { ++clicks; });
+    Tally& tally = u.tally();
+    b->onClick.add(eng::Call(&tally, &Tally::Hit));
+    const int& clicks = tally.count;
     GameObject& fadeCanvas = u.canvas("Fade", 10);
     auto* fade = u.widget<ui::Image>(fadeCanvas, "fade", {0, 0}, {800, 600});
     fade->color = {0, 0, 0, 0}; // invisible still blocks
@@ -325,8 +339,9 @@ TEST(Navigation, RepeatsOnRealTimeAndTheSwitchBlocksMoveAndSubmit) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 3, 4}));
     u.frame(); // released
-    int clicks = 0;
-    column[4]->onClick.add([&] { ++clicks; });
+    Tally& tally = u.tally();
+    column[4]->onClick.add(eng::Call(&tally, &Tally::Hit));
+    const int& clicks = tally.count;
     u.events->sendNavigationEvents = false;
     u.nav({0, -1}, true);
     EXPECT_EQ(index(), 4);
@@ -343,21 +358,36 @@ TEST(Button, ListenersFromCodeAndFromTheScene) {
     ui::Button* b = u.button(c, "B", {0, 0});
     GameObject& target = u.scene->createObject("target");
     target.addComponent<Recorder>();
-    int calls = 0;
-    b->onClick.add([&] { ++calls; });
-    int token = b->onClick.add([&] { calls += 10; });
+    Tally& tally = u.tally();
+    const int& calls = tally.count;
+    b->onClick.add(eng::Call(&tally, &Tally::Hit));
+    int token = b->onClick.add(eng::Call(&tally, &Tally::AddTen));
     b->onClick.remove(token);
     b->press();
     EXPECT_EQ(calls, 1);
-    // removeAll drops the code listeners only; scene bindings stay.
-    ui::EventBinding ping;
-    ping.target = &target;
-    ping.component = "Recorder";
-    ping.method = "Ping";
-    b->onClick.bindings.push_back(ping);
+    // removeAll drops the calls added in code only; scene bindings stay.
+    b->onClick.bindings.push_back(eng::Call(target, "Recorder", "Ping"));
     b->onClick.removeAll();
     journal().clear();
     b->press();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(journal(), std::vector<std::string>{"target:ping"});
+}
+
+TEST(Button, AThrowingHandlerIsLoggedAndTheButtonStillClicks) {
+    Ui u;
+    GameObject& c = u.canvas();
+    GameObject& g = u.rect(c, "B", {0, 0}, {100, 40});
+    g.addComponent<ui::Image>();
+    g.addComponent<BrokenClick>();
+    auto* b = g.addComponent<ui::Button>();
+    Tally& tally = u.tally();
+    b->onClick.add(eng::Call(&tally, &Tally::Hit));
+    std::vector<std::string> lines;
+    auto old = eng::Log::setSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
+    u.click({50, 20});
+    u.frame();
+    eng::Log::setSink(old);
+    EXPECT_EQ(lines, std::vector<std::string>{"BrokenClick.OnPointerClick on 'B' threw: broken"});
+    EXPECT_EQ(tally.count, 1);
 }

@@ -34,9 +34,10 @@ TEST(InputAdapter, MouseTouchAndNavigationReachTheWidgets) {
     GameObject& c = l.u.canvas();
     ui::Button* b = l.u.button(c, "b", {100, 100});
     ui::Button* below = l.u.button(c, "below", {100, 20});
-    int clicks = 0, belowClicks = 0;
-    b->onClick.add([&] { ++clicks; });
-    below->onClick.add([&] { ++belowClicks; });
+    Tally &tally = l.u.tally("tally"), &belowTally = l.u.tally("below tally");
+    b->onClick.add(eng::Call(&tally, &Tally::Hit));
+    below->onClick.add(eng::Call(&belowTally, &Tally::Hit));
+    const int &clicks = tally.count, &belowClicks = belowTally.count;
 
     l.dev->setMousePosition({150, 120});
     l.step();

@@ -5,9 +5,13 @@
 #include "ui_fixture.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace uitest;
+using eng::GameObject;
 
 namespace {
 
@@ -77,4 +81,60 @@ TEST(SceneData, WidgetsBindingsAndAWorldSpaceSign) {
     eng::Vec3 off = cam->worldToViewport({3, 1, 0});
     EXPECT_TRUE(sys.raycastAll(Vec2(off) * screen).empty());
     EXPECT_EQ(sys.raycastAll(onSign).front().gameObject, s.findById("signButton"));
+}
+
+TEST(SceneData, EventCallsAreCheckedAgainstTheValueTheEventPasses) {
+    const struct {
+        const char* name;
+        const char* widget;
+        const char* event;
+        const char* method;
+        const char* error; // empty: loads
+    } cases[] = {
+        {"a click for a float", "Button", "onClick", "Set",
+         "menu.json: object 'w', component 'Button', field 'onClick': element 0: call "
+         "Counter.Set on 'counter': it takes a float and its caller passes no argument"},
+        {"a toggle's bool for a float", "Toggle", "onValueChanged", "Set",
+         "call Counter.Set on 'counter': it takes a float and its caller passes a bool"},
+        {"a slider's float", "Slider", "onValueChanged", "Set", ""},
+        {"a slider's float to a method without one", "Slider", "onValueChanged", "Hit", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root =
+            std::filesystem::temp_directory_path() / ("ulb_ui_calls_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes" / "menu.json")
+            << R"({"objects": [ { "id": "counter", "components": [ { "type": "Counter" } ] },
+                { "id": "w", "components": [ { "type": "RectTransform" }, { "type": ")"
+            << c.widget << R"(", ")" << c.event
+            << R"(": [ { "target": "@counter", "component": "Counter", "method": ")" << c.method
+            << R"(" } ] } ] } ] })";
+        eng::Engine engine(eng::EngineConfig{root});
+        auto built = engine.buildScene("menu");
+        std::filesystem::remove_all(root);
+        if (*c.error) {
+            ASSERT_FALSE(built.ok());
+            EXPECT_NE(built.status().message().find(c.error), std::string::npos)
+                << built.status().message();
+        } else {
+            EXPECT_TRUE(built.ok()) << built.status().message();
+        }
+    }
+}
+
+TEST(Events, ACallAddedInCodeMustTakeTheEventsValue) {
+    Ui u;
+    GameObject& c = u.canvas();
+    ui::Button* b = u.button(c, "B", {0, 0});
+    Tally& tally = u.tally();
+    auto old = eng::Log::setSink(nullptr);
+    int errors = eng::Log::errorCount();
+    EXPECT_EQ(b->onClick.add(eng::Call(&tally, &Tally::Float)), 0);
+    EXPECT_EQ(eng::Log::errorCount(), errors + 1);
+    eng::Log::setSink(old);
+    EXPECT_EQ(b->onClick.listenerCount(), 0u);
+    EXPECT_NE(b->onClick.add(eng::Call(&tally, &Tally::Float, 2.f)), 0); // a fixed argument
+    b->press();
+    EXPECT_EQ(tally.floats, std::vector<float>{2.f});
 }

@@ -28,6 +28,25 @@ inline ui::RectTransform& placeBottomLeft(eng::GameObject& g, Vec2 pos, Vec2 siz
     return *r;
 }
 
+/// What widget events call in these tests: counts its calls and keeps the values passed.
+class Tally : public eng::Behaviour {
+    ENG_COMPONENT(Tally)
+public:
+    int count = 0;
+    std::vector<float> floats;
+    std::vector<bool> bools;
+    void Hit() { ++count; }
+    void Float(float v) { floats.push_back(v); }
+    void Bool(bool v) { bools.push_back(v); }
+    void AddTen() { count += 10; }
+    static void Reflect(eng::ClassBuilder<Tally>& c) {
+        c.method("Hit", &Tally::Hit)
+            .method("Float", &Tally::Float)
+            .method("Bool", &Tally::Bool)
+            .method("AddTen", &Tally::AddTen);
+    }
+};
+
 struct Ui {
     eng::Engine engine;
     ui::UiSystem* sys = nullptr;
@@ -109,6 +128,9 @@ struct Ui {
         frame(in);
     }
     eng::GameObject* selected() const { return events->currentSelectedGameObject(); }
+    Tally& tally(const std::string& name = "tally") {
+        return *scene->createObject(name).addComponent<Tally>();
+    }
 };
 
 /// What handlers saw, in order.

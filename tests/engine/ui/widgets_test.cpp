@@ -42,8 +42,9 @@ TEST(Slider, PlayerChangesFireEventsCodeChangesDoNot) {
     SliderParts p = makeSlider(u, c);
     p.slider->minValue = 0;
     p.slider->maxValue = 10;
-    std::vector<float> events;
-    p.slider->onValueChanged.add([&](float v) { events.push_back(v); });
+    Tally& tally = u.tally();
+    std::vector<float>& events = tally.floats;
+    p.slider->onValueChanged.add(eng::Call(&tally, &Tally::Float));
 
     p.slider->setValue(4);
     p.slider->value = 20; // written straight into the field: clamped by the layout pass
@@ -85,8 +86,9 @@ TEST(Toggle, ClicksFlipAndNotifyCodeSetsQuietly) {
     auto* check = u.widget<ui::Image>(box, "check", {0, 0}, {40, 40});
     check->raycastTarget = false;
     t->graphic = check;
-    std::vector<bool> events;
-    t->onValueChanged.add([&](bool v) { events.push_back(v); });
+    Tally& tally = u.tally();
+    const std::vector<bool>& events = tally.bools;
+    t->onValueChanged.add(eng::Call(&tally, &Tally::Bool));
     u.frame();
     EXPECT_FLOAT_EQ(check->fadeAlpha(), 0);
     t->setIsOn(true);
@@ -120,8 +122,9 @@ TEST(Scrollbar, HandleFollowsValueAndSizeAndDrags) {
     k = handle.get<ui::RectTransform>()->worldCorners();
     EXPECT_NEAR(k[2].y, 500, 1e-3);
 
-    std::vector<float> events;
-    bar->onValueChanged.add([&](float v) { events.push_back(v); });
+    Tally& tally = u.tally();
+    const std::vector<float>& events = tally.floats;
+    bar->onValueChanged.add(eng::Call(&tally, &Tally::Float));
     // Drag the handle from its middle (y 450) down by 150: a half of the free 300.
     u.dragMouse({710, 450}, {710, 300}, 3);
     EXPECT_NEAR(bar->value, 0.5f, 1e-3);
@@ -164,8 +167,9 @@ TEST(ScrollRect, NormalisedPositionsClampInTheLayoutPass) {
     Ui u;
     GameObject& c = u.canvas();
     ScrollView v = makeScrollView(u, c);
-    std::vector<Vec2> events;
-    v.scroll->onValueChanged.add([&](Vec2 p) { events.push_back(p); });
+    Tally& tally = u.tally();
+    std::vector<float>& events = tally.floats; // the x position: a call takes one number
+    v.scroll->onValueChanged.add(eng::Call(&tally, &Tally::Float));
     u.frame();
     EXPECT_NEAR(v.scroll->verticalNormalizedPosition(), 1, 1e-4); // top
     EXPECT_NEAR(v.bar->size, 0.2f, 1e-4);
