@@ -1,4 +1,4 @@
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "Controllers/Cursor.hpp"
 
@@ -24,11 +24,10 @@ ENG_REGISTER(HeldItemSpy)
 
 class MasterPlayerTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
+    test::PlayerScene rig;
     MasterPlayer* master = rig.master;
 
     void SetUp() override {
-        rig.floor();
         rig.start();
         rig.useKeyboard();
     }

@@ -8,10 +8,8 @@
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
 
-#include "engine/app/application.hpp"
-#include "engine/app/services.hpp"
-#include "engine/core/core.hpp"
-#include "engine/input/scripted_device.hpp"
+#include "fixtures/game/game_scene.hpp"
+
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -22,23 +20,12 @@ namespace {
 
 class MainSceneTest : public ::testing::Test {
 protected:
-    eng::Engine engine{eng::EngineConfig{ULB_SOURCE_DIR, 0.02f}};
-    eng::ScriptedDevice* device = nullptr;
+    test::GameScene rig{"main"};
+    eng::Engine& engine = rig.engine;
+    eng::ScriptedDevice* device = &rig.device;
 
-    void SetUp() override {
-        ASSERT_TRUE(eng::loadProject(ULB_SOURCE_DIR).ok()); // the layer names
-        auto services = eng::installServices(engine, {});
-        ASSERT_TRUE(services.ok()) << services.status().message();
-        device = services->scripted;
-        device->setKeyboardPresent(true);
-        device->setMousePresent(true);
-        eng::Status s = engine.loadSceneNow("Main");
-        ASSERT_TRUE(s.ok()) << s.message();
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            engine.step(1.f / 60.f);
-    }
+    void SetUp() override { rig.start(); }
+    void step(int frames = 1) { rig.step(frames); }
     template <typename T> T* find(const std::string& id) {
         eng::GameObject* g = engine.scene()->findById(id);
         return g ? g->get<T>() : nullptr;
