@@ -149,7 +149,9 @@ public:
     void DesactivarPlayerMirar() {}
     void ForzarDesactivarPlayerMirar() {}
     void GirarPlayer(eng::Transform& Direccion, float velocidadGirado) {}
-    void NuevaInteraccionManos(eng::Transform& ubicacion, bool persistente, bool rotarMano) {}
+    /// A free hand reaches for `ubicacion`; until it is back the ray is off and the player
+    /// walks at a third of the speed and cannot run.
+    void NuevaInteraccionManos(eng::Transform& ubicacion, bool persistente, bool rotarMano);
     void Jumpscarear() {}
     void Desjumpscarear() {}
 
@@ -166,6 +168,7 @@ private:
     void MostrarCuerpo(bool visible);
     void Camara(bool encendida, bool tambienListener);
     void ReproducirAnimacion(eng::GameObject* overlay, const std::string& estado);
+    eng::Routine EsperarManos();
 
     /// Each music fade takes a new number; an older fade ends when it sees a newer one.
     int fundidoMusica_ = 0;

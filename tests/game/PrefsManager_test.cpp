@@ -25,6 +25,13 @@ eng::Preferences& store() {
     return eng::Preferences::shared();
 }
 
+eng::ServiceOptions fullHd() {
+    eng::ServiceOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    return o;
+}
+
 class PrefsManagerTest : public ::testing::Test {
 protected:
     PrefsManagerTest() {
@@ -38,7 +45,7 @@ protected:
         PrefsManager::GotResolution = false;
     }
 
-    test::GameScene rig{"prefs", eng::ServiceOptions{true, 1920, 1080}};
+    test::GameScene rig{"prefs", fullHd()};
     RenderSystem& render = *rig.engine.system<RenderSystem>();
     LangController& lang = rig.get<LangController>("gameServices");
     MapaController& mapa = rig.get<MapaController>("mapa");
