@@ -81,10 +81,14 @@ TEST_F(PlayerRaycastTest, ReachGrowsByOneMetreWhenLookingFarUpOrDown) {
         SCOPED_TRACE(c.pitch);
         EXPECT_FLOAT_EQ(rig.ray->AlcanceParaPitch(c.pitch), c.reach);
     }
-    rig.camObj->transform().setLocalEulerAngles({50, 0, 0});
     rig.mouse->CamActive = false; // keep the pitch
-    rig.step();
-    EXPECT_FLOAT_EQ(rig.ray->rayLargura, 3.2f);
+    // Through the camera's rotation, which hands back a pitch of 40 as 40.0000038.
+    for (Case c : {Case{50, 3.2f}, Case{40, 2.2f}, Case{335, 2.2f}, Case{334, 3.2f}}) {
+        SCOPED_TRACE(c.pitch);
+        rig.camObj->transform().setLocalEulerAngles({c.pitch, 0, 0});
+        rig.step();
+        EXPECT_FLOAT_EQ(rig.ray->rayLargura, c.reach);
+    }
 }
 
 TEST_F(PlayerRaycastTest, LookingDownPastFortyDegreesReachesFarther) {
