@@ -3,8 +3,11 @@
 #include "Controllers/Cursor.hpp"
 
 #include "engine/audio/audio_listener.hpp"
+#include "engine/audio/audio_source.hpp"
 
 #include <gtest/gtest.h>
+
+using eng::Key;
 
 namespace {
 
@@ -260,6 +263,36 @@ TEST_F(MasterPlayerTest, SavedFieldsAreFlagged) {
     for (const eng::FieldInfo& f : info.fields)
         saved += f.saved();
     EXPECT_EQ(saved, 5);
+}
+
+TEST_F(MasterPlayerTest, HitHealingAndExhaustionShowOnTheOverlays) {
+    auto& red = rig.get<eng::ui::Image>("vinetaRoja");
+    auto& veins = rig.get<eng::ui::Image>("visionVenosa");
+    auto& whip = rig.get<eng::AudioSource>("latigazoSound");
+    hit(-2);
+    rig.seconds(0.15f);
+    EXPECT_GT(red.color.a, 0.5f) << "the red flash of the hit";
+    EXPECT_TRUE(whip.isPlaying());
+    EXPECT_NEAR(veins.color.a, 0.25f, 1e-4f) << "veins for health 3";
+    rig.seconds(1.5f);
+    EXPECT_LT(red.color.a, 0.05f);
+
+    master->CurarSalud(2, true);
+    rig.seconds(0.5f);
+    EXPECT_GT(red.color.a, 0.2f) << "the healing pulse";
+    EXPECT_TRUE(rig.get<eng::AudioSource>("curaSound").isPlaying());
+    EXPECT_LT(veins.color.a, 1e-4f) << "full health again";
+    rig.seconds(1.5f);
+
+    rig.stamina->activarStamina = true;
+    rig.stamina->stamina = 0.01f;
+    rig.device.press(Key::W);
+    rig.device.press(Key::LeftShift);
+    rig.seconds(0.5f);
+    ASSERT_TRUE(rig.stamina->Cansado);
+    rig.seconds(0.5f);
+    EXPECT_GT(red.color.a, 0.15f) << "the throb of exhaustion";
+    EXPECT_TRUE(rig.get<eng::AudioSource>("cansadoSound").isPlaying());
 }
 
 } // namespace
