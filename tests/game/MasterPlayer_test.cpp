@@ -1,6 +1,7 @@
 #include "fixtures/game/player_scene.hpp"
 
 #include "Controllers/Cursor.hpp"
+#include "Cutscenes/MuerteCutscene.hpp"
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -293,6 +294,50 @@ TEST_F(MasterPlayerTest, HitHealingAndExhaustionShowOnTheOverlays) {
     rig.seconds(0.5f);
     EXPECT_GT(red.color.a, 0.15f) << "the throb of exhaustion";
     EXPECT_TRUE(rig.get<eng::AudioSource>("cansadoSound").isPlaying());
+}
+
+TEST_F(MasterPlayerTest, AHitSpillsBloodThatGoesAwayAfterTwoSeconds) {
+    hit(-1);
+    eng::GameObject* sangre = rig.engine.scene()->findObject("Sangre");
+    ASSERT_NE(sangre, nullptr);
+    EXPECT_LT(eng::math::distance(sangre->transform().position(),
+                                  rig.playerObj->transform().position() + eng::math::Up),
+              1e-3f);
+    rig.seconds(2.1f);
+    EXPECT_EQ(rig.engine.scene()->findObject("Sangre"), nullptr);
+}
+
+TEST_F(MasterPlayerTest, TheDeathScreenGetsTheVolumeTheListenerHadBeforeDeath) {
+    eng::GameObject& screen = rig.make("MuerteCutscene");
+    master->muerteCut = &rig.add<MuerteCutscene>(screen);
+    eng::AudioListener::volume = 0.6f;
+    master->Atacado("otro", -9999, 0);
+    int frames = 0;
+    while (eng::AudioListener::volume != 0 && frames++ < 120)
+        rig.step();
+    ASSERT_EQ(eng::AudioListener::volume, 0) << "silence while the screen turns black";
+    rig.step(2);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume, 0.6f) << "handed to the death screen";
+}
+
+TEST_F(MasterPlayerTest, MusicFadesOfTheScreenCancelEachOther) {
+    eng::AudioSource& musica = rig.add<eng::AudioSource>(rig.make("MusicaEtheral"));
+    musica.clip = {"musica/etheral"};
+    master->MusicaEtheral = &musica;
+    master->StartRoutine(master->DesatenuarMusicaEtheral()); // up to 0.2 at 0.5 a second
+    rig.seconds(0.2f);
+    EXPECT_NEAR(musica.volume, 0.1f, 0.02f);
+    EXPECT_TRUE(musica.isPlaying());
+    master->StartRoutine(master->AtenuarMusicaEtheral()); // down from 0.2: the rise ends
+    EXPECT_NEAR(musica.volume, 0.2f, 0.01f);
+    rig.seconds(0.2f);
+    EXPECT_NEAR(musica.volume, 0.1f, 0.02f) << "only the newer fade moves it";
+    rig.seconds(0.5f);
+    EXPECT_LE(musica.volume, 0.f);
+    eng::Time::setTimeScale(0); // the screen's fades run on real time
+    master->StartRoutine(master->DesatenuarMusicaEtheral());
+    rig.seconds(0.5f);
+    EXPECT_GE(musica.volume, 0.2f);
 }
 
 } // namespace
