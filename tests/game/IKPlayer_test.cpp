@@ -99,3 +99,30 @@ TEST_F(IKPlayerTest, AReleasedHandGoesHomeOnlyOnceItsWeightIsZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpecialIKPosRot, FollowsTheBodyAndTurnsWithTheViewOnlyNearLevel) {
+    test::PlayerScene rig;
+    rig.start();
+    rig.mouse->CamActive = false; // the pitch is set by hand
+    eng::Transform& follower = rig.obj("specialIK").transform();
+    eng::Transform& cam = rig.camObj->transform();
+    struct Case {
+        float pitch;
+        bool follows;
+    };
+    for (Case c : {Case{10, true}, Case{345, true}, Case{45, false}, Case{300, false}}) {
+        SCOPED_TRACE(c.pitch);
+        follower.setRotation(eng::math::Identity);
+        cam.setLocalEulerAngles({c.pitch, 0, 0});
+        rig.step();
+        EXPECT_LT(
+            eng::math::distance(follower.position(), rig.obj("darive").transform().position()),
+            1e-4f);
+        const float turned = eng::math::angle(follower.rotation(), eng::math::Identity);
+        EXPECT_EQ(turned > 1, c.follows) << turned;
+    }
+}
+
+} // namespace
