@@ -105,14 +105,18 @@ TEST(Playthrough, AMalformedLineStopsWithItsFileAndLine) {
     EXPECT_TRUE(r.dumpText.empty()); // stopped before the first frame
 }
 
-TEST(Playthrough, TheLampIsTakenFromTheCounterHeldAndDropped) {
+TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     Outcome r = play("lamp.txt", "lamp");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.steps.count("picked.json") && r.steps.count("held.json")) << r.output;
+    for (const char* step : {"picked.json", "away.json", "held.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
     const eng::Json& picked = r.steps["picked.json"]["player"];
     EXPECT_EQ(picked["Slot"][0], "Lampara") << picked.dump();
     EXPECT_EQ(picked["ActiveSlot"], 0);
     EXPECT_TRUE(r.steps["picked.json"]["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+    const eng::Json& away = r.steps["away.json"]["player"];
+    EXPECT_EQ(away["ActiveSlot"], 0) << "cycled past the only item";
+    EXPECT_EQ(away["Slot"][0], "Lampara");
     const eng::Json& held = r.steps["held.json"]["player"];
     EXPECT_EQ(held["ActiveSlot"], 1);
     EXPECT_EQ(held["currentObj"], "Lampara");

@@ -152,4 +152,23 @@ TEST_F(ObjetoTest, ItemsThatFallOutOfTheWorldAreRescuedButCarriedOnesAreNot) {
     EXPECT_LT(rig.obj("d").transform().position().y, -24.f);
 }
 
+TEST(ObjetoSave, TheSaveFileKeepsTheSlotsAndEachItemsCarriedState) {
+    struct Case {
+        const eng::ClassInfo* info;
+        std::vector<const char*> saved;
+    };
+    for (const Case& c : {Case{eng::Registry::find("InventoryScript"), {"Slot"}},
+                          Case{eng::Registry::find("ObjetoScript"),
+                               {"PuedeSerRecogido", "EnInventario", "puestoActual"}}}) {
+        ASSERT_NE(c.info, nullptr);
+        SCOPED_TRACE(c.info->name);
+        for (const char* name : c.saved)
+            EXPECT_TRUE(c.info->field(name) && c.info->field(name)->saved()) << name;
+        size_t saved = 0;
+        for (const eng::FieldInfo& f : c.info->fields)
+            saved += f.saved();
+        EXPECT_EQ(saved, c.saved.size());
+    }
+}
+
 } // namespace
