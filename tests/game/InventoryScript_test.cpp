@@ -3,6 +3,7 @@
 // look-ups (ObjetoEspecifico, ObjetoTag) and ResetInv.
 #include "fixtures/game/items_scene.hpp"
 
+#include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -21,6 +22,7 @@ protected:
         rig.useKeyboard();
         rig.step(5);
     }
+    void TearDown() override { eng::Time::setTimeScale(1); }
     void carry(std::initializer_list<const char*> ids) {
         for (const char* id : ids)
             rig.pick(id);
@@ -192,6 +194,23 @@ TEST_F(InventoryTest, LookUpsByObjectAndByKind) {
     EXPECT_EQ(rig.inv->ObjetoTag("Piedra"), d);
     EXPECT_EQ(rig.inv->ObjetoTag("ObjetoNormal"), a);
     EXPECT_EQ(rig.inv->ObjetoTag("Revolver"), nullptr);
+}
+
+TEST_F(InventoryTest, ADropWhileTimeIsStoppedHappensAtOnceAndTheItemHangsUntilTimeRuns) {
+    carry({"a"});
+    key(Key::Digit1);
+    eng::Time::setTimeScale(0); // the in-game screen is open
+    key(Key::Q);
+    EXPECT_EQ(held(), 0);
+    EXPECT_FALSE(rig.item("a").EnInventario);
+    const float y = rig.obj("a").transform().position().y;
+    rig.seconds(0.5f);
+    EXPECT_FLOAT_EQ(rig.obj("a").transform().position().y, y) << "hanging in the air";
+    key(Key::Digit1);
+    EXPECT_EQ(held(), 0) << "no selection while time is stopped";
+    eng::Time::setTimeScale(1);
+    rig.seconds(0.5f);
+    EXPECT_LT(rig.obj("a").transform().position().y, y - 0.3f);
 }
 
 } // namespace
