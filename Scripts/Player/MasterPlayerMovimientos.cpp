@@ -46,6 +46,7 @@ eng::Routine MasterPlayer::Caminar(eng::Ref<eng::GameObject> destino) {
     bool pedido = false;
     eng::Vec3 pedida{0};
     for (;;) {
+        if (!agente.enabled()) co_return; // DesactivarNav mid-walk: the walk is called off
         if (!destino) break;
         const eng::Vec3 meta = destino->transform().position();
         if (!pedido || !eng::math::approximately(pedida, meta)) {

@@ -45,6 +45,16 @@ TEST_F(WalkTest, TheWalkArrivesWithinAQuarterMetreAndHandsBack) {
     rig.master->DesactivarNav();
     EXPECT_FALSE(agent.enabled());
     EXPECT_TRUE(rig.control->enabled());
+
+    // Called off half-way: the walk stops and leaves the player to the controller.
+    rig.master->NuevaDireccionNav(rig.obj("offEdge").transform(), false);
+    rig.seconds(1);
+    rig.master->DesactivarNav();
+    const eng::Vec3 stopped = feet();
+    rig.seconds(1);
+    EXPECT_FALSE(rig.master->navLlegoDestino);
+    EXPECT_LT(eng::math::distance(feet(), stopped), 0.05f);
+    EXPECT_FALSE(agent.enabled());
 }
 
 TEST_F(WalkTest, RunningUsesTheTopSpeedAndTheRunningState) {
