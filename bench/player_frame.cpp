@@ -4,29 +4,18 @@
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
 
-#include "engine/app/application.hpp"
-#include "engine/app/services.hpp"
-#include "engine/core/core.hpp"
-#include "engine/input/scripted_device.hpp"
+#include "fixtures/game/game_scene.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void BM_PlayerFrame(benchmark::State& state) {
-    eng::loadProject(ULB_SOURCE_DIR);
-    eng::Engine engine(eng::EngineConfig{ULB_SOURCE_DIR, 0.02f});
-    auto services = eng::installServices(engine, {});
-    if (!services.ok() || !engine.loadSceneNow("Main").ok()) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    eng::ScriptedDevice& device = *services->scripted;
-    device.setKeyboardPresent(true);
-    device.setMousePresent(true);
-    engine.step(1.f / 60.f);
-    auto* dialog = engine.scene()->findById("dialogBox")->get<DialogScript>();
-    auto* answers = engine.scene()->findById("decisiones")->get<DecisionesScript>();
+    test::GameScene main("main");
+    main.start();
+    eng::ScriptedDevice& device = main.device;
+    auto* dialog = &main.get<DialogScript>("dialogBox");
+    auto* answers = &main.get<DecisionesScript>("decisiones");
     int frame = 0;
     for (auto _ : state) {
         if (frame % 240 == 0) {
@@ -39,7 +28,7 @@ void BM_PlayerFrame(benchmark::State& state) {
         device.release(forward ? eng::Key::S : eng::Key::W);
         device.press(forward ? eng::Key::W : eng::Key::S);
         device.moveMouse({forward ? 2.f : -2.f, 0});
-        engine.step(1.f / 60.f);
+        main.step();
         ++frame;
     }
 }

@@ -37,8 +37,10 @@ void PlayerRaycast::Start() {
 }
 
 float PlayerRaycast::AlcanceParaPitch(float pitch) const {
-    // More than 40 degrees down or more than 25 up: one metre more.
-    return (pitch > 40 && pitch < 335) ? larguraMinima + 1 : larguraMinima;
+    // More than 40 degrees down or more than 25 up: one metre more. The pitch comes back from
+    // the camera's rotation, so exactly 40 may read as 40.0000038: the limits keep a margin.
+    constexpr float margen = 1e-3f;
+    return (pitch > 40 + margen && pitch < 335 - margen) ? larguraMinima + 1 : larguraMinima;
 }
 
 void PlayerRaycast::Update() {

@@ -158,6 +158,7 @@ void MasterPlayer::Start() {
     playerNav = get<eng::NavMeshAgent>();
     playerLookAt = get<eng::HeadLookAt>();
     if (NotaParent) notaCont = NotaParent->get<NotaController>();
+    filtrosEscena_ = LeerFiltros();
 }
 
 void MasterPlayer::Update() {

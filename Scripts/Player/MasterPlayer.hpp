@@ -138,18 +138,32 @@ public:
     eng::Routine DesatenuarMusicaEtheral();
     eng::Routine AtenuarMusicaEtheral();
 
-    // Scripted moves and scare effects. Placeholders: their own issue fills them in.
+    // Scripted moves and scare effects (MasterPlayerMovimientos.cpp). Each routine takes its
+    // first step within the call and one step per frame on game time.
     void ActivarNav();
     void DesactivarNav();
-    void NuevaDireccionNav(eng::Transform& nuevaDireccion, bool puedeCorrer) {}
-    void PlayerMirar(eng::Transform& Ubicacion) {}
-    void PlayerMirarOtraCosa(eng::Transform& nuevaUbicacion) {}
-    void DesactivarPlayerMirar() {}
-    void ForzarDesactivarPlayerMirar() {}
-    void GirarPlayer(eng::Transform& Direccion, float velocidadGirado) {}
-    void NuevaInteraccionManos(eng::Transform& ubicacion, bool persistente, bool rotarMano) {}
-    void Jumpscarear() {}
-    void Desjumpscarear() {}
+    /// Walks along the navigation mesh to `nuevaDireccion` (followed while it moves); the walk
+    /// is over when it arrives within 0.25 m of the mesh point nearest the target
+    /// (navLlegoDestino), or when no path leads there (navLlegoDestino and navSinCamino, with
+    /// a log line). Callers poll navLlegoDestino, then call DesactivarNav.
+    void NuevaDireccionNav(eng::Transform& nuevaDireccion, bool puedeCorrer);
+    void PlayerMirar(eng::Transform& Ubicacion);
+    void PlayerMirarOtraCosa(eng::Transform& nuevaUbicacion);
+    void DesactivarPlayerMirar();
+    void ForzarDesactivarPlayerMirar();
+    /// Turns the body toward `Direccion`, horizontally, in 1 / velocidadGirado seconds.
+    void GirarPlayer(eng::Transform& Direccion, float velocidadGirado);
+    /// A free hand reaches for `ubicacion`; until it is back the ray is off and the player
+    /// walks at a third of the speed and cannot run.
+    void NuevaInteraccionManos(eng::Transform& ubicacion, bool persistente, bool rotarMano);
+    /// The scare: the three camera filters burst to twice their scene strength and settle,
+    /// with a white flash and the frozen frame unless photosensitive mode is on.
+    void Jumpscarear();
+    /// Fades the filters out and back to their scene values, which are kept once at Start.
+    void Desjumpscarear();
+
+    /// The last walk ended without reaching its target (no path there).
+    bool navSinCamino = false;
 
     static void Reflect(eng::ClassBuilder<MasterPlayer>& c);
 
@@ -164,7 +178,29 @@ private:
     void MostrarCuerpo(bool visible);
     void Camara(bool encendida, bool tambienListener);
     void ReproducirAnimacion(eng::GameObject* overlay, const std::string& estado);
+    eng::Routine EsperarManos();
+    eng::Routine Caminar(eng::Ref<eng::GameObject> destino);
+    bool Llego(const eng::Vec3& meta) const;
+    void AnimarCaminata();
+    eng::Routine Girar(eng::Quat desde, eng::Quat hacia, float velocidad);
+    eng::Routine SubirMirada();
+    eng::Routine BajarMirada();
+    eng::Routine MoverMirada(eng::Vec3 desde, eng::Ref<eng::GameObject> hacia);
+    /// The five filter parameters: glitch speed and fade, vignette amount and dirt, offset.
+    struct Filtros {
+        float v[5] = {0, 0, 0, 0, 0};
+    };
+    Filtros LeerFiltros() const;
+    void PonerFiltros(const Filtros& f, float escala);
+    void EncenderFiltros(bool encendidos);
+    eng::Routine Rafaga(int generacion);
+    eng::Routine Destello();
+    eng::Routine ApagarFiltros(int generacion);
 
     /// Each music fade takes a new number; an older fade ends when it sees a newer one.
     int fundidoMusica_ = 0;
+    /// The scene's filter strengths, the scare's reference; taken once, never mid-fade.
+    Filtros filtrosEscena_;
+    /// Each burst or fade-out takes a new number; an older one ends when it sees a newer one.
+    int jumpscare_ = 0;
 };

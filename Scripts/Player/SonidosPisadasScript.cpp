@@ -4,6 +4,7 @@
 #include "Player/PlayerMovement.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 
 ENG_REGISTER(SonidosPisadasScript)
 
@@ -21,6 +22,9 @@ void SonidosPisadasScript::Reflect(eng::ClassBuilder<SonidosPisadasScript>& c) {
 void SonidosPisadasScript::Start() {
     audioPlayer = get<eng::AudioSource>();
     ground = get<PlayerGrounding>();
+    if (!audioPlayer || !ground)
+        eng::Log::error("ERROR, las pisadas de '" + gameObject().name() +
+                        "' necesitan un AudioSource y un PlayerGrounding en el mismo objeto");
 }
 
 const eng::AssetRef& SonidosPisadasScript::ClipPara(int pisando) const {
@@ -39,6 +43,7 @@ const eng::AssetRef& SonidosPisadasScript::ClipPara(int pisando) const {
 }
 
 void SonidosPisadasScript::Update() {
+    if (!audioPlayer || !ground) return; // reported at Start
     eng::AudioSource& fuente = *audioPlayer;
     if ((!move->isWalking && !move->isRunning) || ground->Pisando == PlayerGrounding::Aire) {
         if (fuente.isPlaying()) fuente.stop();

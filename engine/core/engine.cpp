@@ -108,8 +108,12 @@ Result<std::unique_ptr<Scene>> Engine::buildScene(const std::string& name) {
     auto path = scenePath(name);
     if (!std::filesystem::exists(path))
         return Status::Error("scene '" + name + "' not found (" + path.string() + ")");
-    auto scene = std::make_unique<Scene>(*this, name);
-    Status s = loader_->loadInto(*scene, path);
+    return buildSceneFile(path);
+}
+
+Result<std::unique_ptr<Scene>> Engine::buildSceneFile(const std::filesystem::path& file) {
+    auto scene = std::make_unique<Scene>(*this, file.stem().string());
+    Status s = loader_->loadInto(*scene, file);
     if (!s) return s;
     return scene;
 }

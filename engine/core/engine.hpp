@@ -108,6 +108,9 @@ public:
     Status loadSceneNow(const std::string& name);
     /// Builds a scene from a file without activating it (background loads use this).
     Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
+    /// The same for a scene file anywhere (test fixtures); its includes and templates still
+    /// come from the scenes folder. The scene is named after the file.
+    Result<std::unique_ptr<Scene>> buildSceneFile(const std::filesystem::path& file);
     /// Unloads the current scene and makes `scene` the active one (Awake and OnEnable run).
     void activateScene(std::unique_ptr<Scene> scene);
     /// Requests a load at the end of this frame; repeats are harmless.

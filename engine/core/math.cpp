@@ -199,6 +199,10 @@ float sqrMagnitude(const Vec3& v) {
     return glm::dot(v, v);
 }
 
+bool approximately(const Vec3& a, const Vec3& b) {
+    return sqrMagnitude(a - b) < 1e-10f;
+}
+
 float angle(const Vec3& a, const Vec3& b) {
     float denom = std::sqrt(sqrMagnitude(a) * sqrMagnitude(b));
     if (denom < 1e-15f) return 0.f;

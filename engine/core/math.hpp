@@ -64,6 +64,8 @@ Vec3 slerp(const Vec3& a, const Vec3& b, float t);
 Vec3 normalize(const Vec3& v); // a zero vector stays zero
 float distance(const Vec3& a, const Vec3& b);
 float sqrMagnitude(const Vec3& v);
+/// The vector equality of scene logic: a squared distance below 1e-10.
+bool approximately(const Vec3& a, const Vec3& b);
 float angle(const Vec3& a, const Vec3& b); // unsigned, degrees
 Vec3 projectOnPlane(const Vec3& v, const Vec3& normal);
 

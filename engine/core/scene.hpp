@@ -122,6 +122,11 @@ private:
                      const std::filesystem::path& file, std::vector<Pending>& pending,
                      bool runtimeCopy);
     void applyFields(Scene& scene, std::vector<Pending>& pending, const std::string& idPrefix);
+    /// Tag, layer, active, saved and the transform keys, from `j` or else from `body`.
+    static void setObjectKeys(GameObject& g, const Json& j, const Json& body,
+                              const std::filesystem::path& file, const std::string& fullId);
+    void applyOverride(const Json& o, const std::filesystem::path& file,
+                       std::vector<Pending>& pending);
     const Json& templateJson(const std::string& name);
     std::filesystem::path scenesDir_;
     std::map<std::string, Json> templates_;

@@ -9,6 +9,10 @@
 //       "components": [ { "type": "Lamp", "intensity": 2, "bulb": "@bulb" } ],
 //       "children": [ { "id": "bulb", ... } ] },
 //     { "id": "fence3", "template": "Fence", "position": [4, 0, 9] }   // a template copy
+//   ],
+//   "override": [                                 // fields of objects from any file
+//     { "id": "lamp", "position": [0, 2, 0],
+//       "components": [ { "type": "Lamp", "intensity": 3 } ] }
 //   ]
 // }
 #include "engine/core/engine.hpp"
@@ -49,6 +53,9 @@ bool safeRelative(const std::string& p) {
 const std::set<std::string> kObjectKeys = {"id",     "name",       "tag",      "layer",
                                            "active", "saved",      "position", "rotation",
                                            "scale",  "components", "children", "template"};
+
+const std::set<std::string> kOverrideKeys = {"id",       "tag",      "layer", "active",    "saved",
+                                             "position", "rotation", "scale", "components"};
 
 } // namespace
 
@@ -146,6 +153,66 @@ const Json& SceneLoader::templateJson(const std::string& name) {
     return templates_.emplace(name, std::move(j)).first->second;
 }
 
+void SceneLoader::setObjectKeys(GameObject& g, const Json& j, const Json& body,
+                                const std::filesystem::path& file, const std::string& fullId) {
+    auto pick = [&](const char* key) -> const Json& {
+        return j.contains(key) ? j[key] : body[key];
+    };
+    auto has = [&](const char* key) { return j.contains(key) || body.contains(key); };
+    try {
+        if (has("tag")) g.setTag(pick("tag").get<std::string>());
+        if (has("layer")) {
+            const Json& l = pick("layer");
+            int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
+                                      : (l.is_number_integer() ? l.get<int>() : -1);
+            if (layer < 0 || layer > 31) throw DataError("unknown layer " + l.dump());
+            g.setLayer(layer);
+        }
+        if (has("active")) g.activeSelf_ = pick("active").get<bool>();
+        if (has("saved")) g.setSaved(pick("saved").get<bool>());
+        // A fresh object already stands at the origin, unrotated and unscaled.
+        Transform& t = g.transform();
+        if (has("position"))
+            t.setLocalPosition(readVec3(j.contains("position") ? j : body, "position", Vec3(0)));
+        if (has("rotation")) t.setLocalRotation(readRotation(j.contains("rotation") ? j : body));
+        if (has("scale"))
+            t.setLocalScale(readVec3(j.contains("scale") ? j : body, "scale", Vec3(1)));
+    } catch (const std::exception& e) {
+        throw LoadError(where(file, fullId) + ": " + e.what());
+    }
+}
+
+void SceneLoader::applyOverride(const Json& o, const std::filesystem::path& file,
+                                std::vector<Pending>& pending) {
+    const std::string fname = file.filename().string();
+    if (!o.is_object() || !o.contains("id") || !o["id"].is_string())
+        throw LoadError(fname + ": an override names its object by \"id\"");
+    const std::string id = o["id"].get<std::string>();
+    auto found = localIds_.find(id);
+    if (found == localIds_.end())
+        throw LoadError(where(file, id) + ": override of an unknown object");
+    GameObject& g = *found->second;
+    for (auto& [key, v] : o.items())
+        if (!kOverrideKeys.count(key))
+            throw LoadError(where(file, id) + ": unknown override key '" + key + "'");
+    setObjectKeys(g, o, o, file, id);
+    if (!o.contains("components")) return;
+    if (!o["components"].is_array())
+        throw LoadError(where(file, id) + ": \"components\" must be an array");
+    for (const Json& cj : o["components"]) {
+        std::string type = cj.is_object() && cj.contains("type") && cj["type"].is_string()
+                               ? cj["type"].get<std::string>()
+                               : "";
+        auto target = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) {
+            return &p.component->gameObject() == &g && p.component->classInfo().name == type;
+        });
+        if (target == pending.end())
+            throw LoadError(where(file, id, type) + ": no such component to override");
+        // Applied after the object's own data, so these fields win.
+        pending.push_back({target->component, &cj, file, id, ""});
+    }
+}
+
 void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
                               const std::string& idPrefix, const std::filesystem::path& file,
                               std::vector<Pending>& pending, bool runtimeCopy) {
@@ -188,24 +255,7 @@ void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
     // Inside a template copy, the template's own root id names the copy's root.
     if (body != &j && body->contains("id") && (*body)["id"].is_string())
         localIds_[childPrefix + (*body)["id"].get<std::string>()] = &g;
-    try {
-        if (has("tag")) g.setTag(pick("tag").get<std::string>());
-        if (has("layer")) {
-            const Json& l = pick("layer");
-            int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
-                                      : (l.is_number_integer() ? l.get<int>() : -1);
-            if (layer < 0 || layer > 31) throw DataError("unknown layer " + l.dump());
-            g.setLayer(layer);
-        }
-        if (has("active")) g.activeSelf_ = pick("active").get<bool>();
-        if (has("saved")) g.setSaved(pick("saved").get<bool>());
-        Transform& t = g.transform();
-        t.setLocalPosition(readVec3(j.contains("position") ? j : *body, "position", Vec3(0)));
-        t.setLocalRotation(readRotation(j.contains("rotation") ? j : *body));
-        t.setLocalScale(readVec3(j.contains("scale") ? j : *body, "scale", Vec3(1)));
-    } catch (const std::exception& e) {
-        throw LoadError(where(file, fullId) + ": " + e.what());
-    }
+    setObjectKeys(g, j, *body, file, fullId);
 
     if (body->contains("components")) {
         const Json& comps = (*body)["components"];
@@ -270,6 +320,7 @@ Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
     std::vector<Pending> pending;
     std::deque<Json> docs; // kept alive (and in place) while fields are applied
     std::set<std::string> seen;
+    std::vector<std::pair<const Json*, std::filesystem::path>> overrides;
     std::function<void(const std::filesystem::path&)> loadFile =
         [&](const std::filesystem::path& f) {
             if (!seen.insert(f.lexically_normal().string()).second)
@@ -286,6 +337,11 @@ Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
                 for (const Json& o : doc["objects"])
                     buildObject(scene, o, nullptr, "", f, pending, false);
             }
+            if (doc.contains("override")) {
+                if (!doc["override"].is_array())
+                    throw LoadError(f.filename().string() + ": \"override\" must be an array");
+                overrides.emplace_back(&doc["override"], f);
+            }
             if (doc.contains("include")) {
                 for (const Json& inc : doc["include"]) {
                     std::string rel = inc.is_string() ? inc.get<std::string>() : "";
@@ -297,6 +353,10 @@ Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
         };
     try {
         loadFile(file);
+        // Last read first, so a file's overrides win over those of the files it includes.
+        for (auto it = overrides.rbegin(); it != overrides.rend(); ++it)
+            for (const Json& o : *it->first)
+                applyOverride(o, it->second, pending);
         applyFields(scene, pending, "");
     } catch (const LoadError& e) {
         localIds_.clear();

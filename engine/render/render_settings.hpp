@@ -51,8 +51,13 @@ public:
     void Awake() override;
     RenderSettings settings() const;
 
+    /// Wakes before every other component of its scene, so that components that adjust the
+    /// settings while they wake (the stored brightness) build on the scene's values.
+    static constexpr int kExecutionOrder = -1000;
+
     static void Reflect(ClassBuilder<SceneRenderSettings>& c) {
-        c.field("fog", &SceneRenderSettings::fog)
+        c.executionOrder(kExecutionOrder)
+            .field("fog", &SceneRenderSettings::fog)
             .field("fogMode", &SceneRenderSettings::fogMode)
             .field("fogColor", &SceneRenderSettings::fogColor)
             .field("fogStart", &SceneRenderSettings::fogStart)

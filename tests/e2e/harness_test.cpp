@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ struct Outcome {
     std::string output;
     eng::Json dump;
     std::string dumpText;
+    std::map<std::string, eng::Json> steps; // dumps the script wrote by name ("dump held.json")
 };
 
 fs::path scratch(const std::string& name) {
@@ -34,7 +36,9 @@ std::string quote(const std::string& s) {
 Outcome play(const std::string& script, const std::string& tag) {
     fs::path dir = scratch(tag);
     fs::path dump = dir / "state.json";
-    std::string cmd = quote(ULB_GAME_EXE) + " --headless --fixed-dt 0.0166666667 --seed 7" +
+    // From the scratch folder, so that the script's named dumps land there.
+    std::string cmd = "cd " + quote(dir.string()) + " && " + quote(ULB_GAME_EXE) +
+                      " --headless --fixed-dt 0.0166666667 --seed 7" +
                       " --frames 2000 --data-dir " + quote(dir.string()) + " --input-script " +
                       quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script) +
                       " --dump-state " + quote(dump.string()) + " 2>&1";
@@ -51,6 +55,11 @@ Outcome play(const std::string& script, const std::string& tag) {
     ss << in.rdbuf();
     r.dumpText = ss.str();
     if (!r.dumpText.empty()) r.dump = eng::Json::parse(r.dumpText, nullptr, false);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json" || entry.path() == dump) continue;
+        std::ifstream step(entry.path());
+        r.steps[entry.path().filename().string()] = eng::Json::parse(step, nullptr, false);
+    }
     fs::remove_all(dir);
     return r;
 }
@@ -94,4 +103,25 @@ TEST(Playthrough, AMalformedLineStopsWithItsFileAndLine) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("bad.txt:2: unknown key 'Spaec'"), std::string::npos) << r.output;
     EXPECT_TRUE(r.dumpText.empty()); // stopped before the first frame
+}
+
+TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
+    Outcome r = play("lamp.txt", "lamp");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"picked.json", "away.json", "held.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& picked = r.steps["picked.json"]["player"];
+    EXPECT_EQ(picked["Slot"][0], "Lampara") << picked.dump();
+    EXPECT_EQ(picked["ActiveSlot"], 0);
+    EXPECT_TRUE(r.steps["picked.json"]["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+    const eng::Json& away = r.steps["away.json"]["player"];
+    EXPECT_EQ(away["ActiveSlot"], 0) << "cycled past the only item";
+    EXPECT_EQ(away["Slot"][0], "Lampara");
+    const eng::Json& held = r.steps["held.json"]["player"];
+    EXPECT_EQ(held["ActiveSlot"], 1);
+    EXPECT_EQ(held["currentObj"], "Lampara");
+    const eng::Json& after = r.dump["player"];
+    EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
+    EXPECT_EQ(after["ActiveSlot"], 0);
+    EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
 }

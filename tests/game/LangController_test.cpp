@@ -1,6 +1,6 @@
 // The language index: only the preferences write it, and each choice is stored for the next
 // start.
-#include "game_rig.hpp"
+#include "fixtures/game/game_scene.hpp"
 
 #include "Controllers/LangController.hpp"
 #include "Controllers/PrefsManager.hpp"
@@ -13,16 +13,12 @@ namespace {
 
 class LangControllerTest : public ::testing::Test {
 protected:
-    test::GameRig rig;
-    eng::GameObject& services = rig.make("services");
-    LangController& lang = rig.add<LangController>(services);
-    PrefsManager& prefs = rig.add<PrefsManager>(services);
-
-    LangControllerTest() {
-        eng::Preferences::shared().clear();
-        prefs.lang = &lang;
-    }
+    LangControllerTest() { eng::Preferences::shared().clear(); }
     ~LangControllerTest() override { eng::Preferences::shared().clear(); }
+
+    test::GameScene rig{"player"};
+    LangController& lang = rig.get<LangController>("gameServices");
+    PrefsManager& prefs = rig.get<PrefsManager>("gameServices");
 };
 
 TEST_F(LangControllerTest, PickedLanguageIsAppliedAndKeptForTheNextStart) {
@@ -35,17 +31,15 @@ TEST_F(LangControllerTest, PickedLanguageIsAppliedAndKeptForTheNextStart) {
         EXPECT_EQ(eng::Preferences::shared().getInt("idioma", -1), idioma);
     }
 
-    test::GameRig next; // a scene reload reads the stored choice
-    auto& obj = next.make("services");
-    auto& lang2 = next.add<LangController>(obj);
-    auto& prefs2 = next.add<PrefsManager>(obj);
-    prefs2.lang = &lang2;
+    test::GameScene next{"player"}; // a scene reload reads the stored choice
+    auto& lang2 = next.get<LangController>("gameServices");
+    auto& prefs2 = next.get<PrefsManager>("gameServices");
     next.start();
     EXPECT_EQ(lang2.LangIndex, 7);
     EXPECT_FALSE(prefs2.NECESITAIDIOMA);
 }
 
-TEST_F(LangControllerTest, WorksWithoutARenderSystemOrCamera) {
+TEST_F(LangControllerTest, WorksHeadless) {
     rig.start(); // headless: nothing to apply the screen and look settings to
     EXPECT_EQ(lang.LangIndex, 1);
     EXPECT_TRUE(eng::Preferences::shared().has("fotosen"));

@@ -1,6 +1,6 @@
 // The preferences: defaults on a fresh install, stored values applied at creation, the
 // graphics, brightness and music rules, and the minutes-played count on game time.
-#include "game_rig.hpp"
+#include "fixtures/game/game_scene.hpp"
 
 #include "Controllers/LangController.hpp"
 #include "Controllers/MapaController.hpp"
@@ -25,26 +25,19 @@ eng::Preferences& store() {
     return eng::Preferences::shared();
 }
 
+eng::ServiceOptions fullHd() {
+    eng::ServiceOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    return o;
+}
+
 class PrefsManagerTest : public ::testing::Test {
 protected:
-    test::GameRig rig;
-    RenderSystem& render;
-    eng::GameObject& services = rig.make("services");
-    LangController& lang = rig.add<LangController>(services);
-    MapaController& mapa = rig.add<MapaController>(services);
-    eng::GameObject& cam = rig.make("cam");
-    FPSMouse& mouse = rig.add<FPSMouse>(cam);
-    PrefsManager* prefs = nullptr;
-
-    PrefsManagerTest()
-        : render(rig.engine.addSystem(
-              std::make_unique<RenderSystem>(std::make_unique<eng::render::NullRenderer>(
-                  eng::render::WindowOptions{1920, 1080})))) {
+    PrefsManagerTest() {
         store().clear();
         PrefsManager::GotResolution = false;
         eng::AudioListener::volume = 1;
-        mouse.CamActive = false;
-        mouse.Sensibilidad = 7;
     }
     ~PrefsManagerTest() override {
         store().clear();
@@ -52,12 +45,16 @@ protected:
         PrefsManager::GotResolution = false;
     }
 
-    /// The preferences component wired to the fixture's objects.
+    test::GameScene rig{"prefs", fullHd()};
+    RenderSystem& render = *rig.engine.system<RenderSystem>();
+    LangController& lang = rig.get<LangController>("gameServices");
+    MapaController& mapa = rig.get<MapaController>("mapa");
+    FPSMouse& mouse = rig.get<FPSMouse>("mainCamera");
+    PrefsManager* prefs = nullptr;
+
+    /// The scene's preferences component, before it wakes.
     PrefsManager& make() {
-        prefs = &rig.add<PrefsManager>(services);
-        prefs->lang = &lang;
-        prefs->mapa = &mapa;
-        prefs->MainCam = &cam;
+        prefs = &rig.get<PrefsManager>("gameServices");
         return *prefs;
     }
     eng::ParticleSystem& particles(int max, float rate) {

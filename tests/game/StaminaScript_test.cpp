@@ -1,4 +1,4 @@
-#include "game_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "Player/PlayerMovement.hpp"
 #include "Player/StaminaScript.hpp"
@@ -15,37 +15,20 @@ namespace {
 // The movement flags are driven by hand: its own Update is off.
 class StaminaScriptTest : public ::testing::Test {
 protected:
-    test::GameRig rig;
-    PlayerMovement* move = nullptr;
-    StaminaScript* st = nullptr;
-    eng::render::Camera* cam = nullptr;
-    eng::ui::Image* fill = nullptr;
-    eng::ui::Image* frame = nullptr;
-    eng::ui::RectTransform* parent = nullptr;
-    eng::ui::Text* invText = nullptr;
+    test::PlayerScene rig;
+    PlayerMovement* move = rig.move;
+    StaminaScript* st = rig.stamina;
+    eng::render::Camera* cam = &rig.get<eng::render::Camera>("mainCamera");
+    eng::ui::Image* fill = &rig.get<eng::ui::Image>("staminaFill");
+    eng::ui::Image* frame = &rig.get<eng::ui::Image>("staminaBar");
+    eng::ui::RectTransform* parent = &rig.get<eng::ui::RectTransform>("staminaBar");
+    eng::ui::Text* invText = &rig.add<eng::ui::Text>(rig.make("InvText"));
 
     StaminaScriptTest() {
-        eng::GameObject& player = rig.make("Player");
-        move = &rig.add<PlayerMovement>(player);
         move->setEnabled(false);
-        move->canMove = move->canRun = true;
-        st = &rig.add<StaminaScript>(player);
-        cam = &rig.add<eng::render::Camera>(rig.make("Cam"));
-        cam->fieldOfView = 60;
-        eng::GameObject& bar = rig.make("Bar");
-        parent = &rig.add<eng::ui::RectTransform>(bar);
-        frame = &rig.add<eng::ui::Image>(bar);
-        frame->color.a = 0;
-        fill = &rig.add<eng::ui::Image>(rig.make("Fill", &bar));
-        fill->color.a = 0;
-        invText = &rig.add<eng::ui::Text>(rig.make("InvText"));
         invText->color.a = 0;
-        st->move = move;
-        st->mainCam = cam;
-        st->StaminaFill = fill;
-        st->StaminaParent = parent;
         st->InvTexto = invText;
-        st->activarStamina = st->activarFOV = true;
+        st->activarStamina = true;
         st->tiempo = 4;
     }
     void run(bool on) { move->isRunning = on; }
@@ -54,8 +37,8 @@ protected:
 TEST_F(StaminaScriptTest, StartTakesFieldOfViewAndFrameImageAndEnableFillsUp) {
     st->stamina = 0.2f;
     rig.start();
-    EXPECT_FLOAT_EQ(st->fovNormal, 60);
-    EXPECT_FLOAT_EQ(st->fovRunning, 70);
+    EXPECT_FLOAT_EQ(st->fovNormal, 62);
+    EXPECT_FLOAT_EQ(st->fovRunning, 72);
     EXPECT_EQ(st->StaminaBackground, frame);
     EXPECT_GT(st->stamina, 0.99f);
     st->setEnabled(false);
@@ -131,12 +114,12 @@ TEST_F(StaminaScriptTest, FieldOfViewWidensWhileRunningAndReturnsInAFifthOfASeco
     rig.start();
     run(true);
     rig.seconds(0.1f);
-    EXPECT_NEAR(cam->fieldOfView, 65, 0.5f);
+    EXPECT_NEAR(cam->fieldOfView, 67, 0.5f);
     rig.seconds(0.5f);
-    EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 72);
     run(false);
     rig.seconds(0.21f);
-    EXPECT_FLOAT_EQ(cam->fieldOfView, 60);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 62);
 }
 
 TEST_F(StaminaScriptTest, BarFadesInWhileRunningAndOutFiveSecondsAfter) {

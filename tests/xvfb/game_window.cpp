@@ -2,6 +2,9 @@
 // with a dialogue line and two answers, in English and in Japanese. GAME_XVFB_KEEP=DIR keeps
 // the pictures.
 #include "Scripts/Controllers/LangController.hpp"
+#include "Scripts/Objetos e Inventario/InventoryScript.hpp"
+#include "Scripts/Objetos e Inventario/ObjetoScript.hpp"
+#include "Scripts/Player/MasterPlayer.hpp"
 #include "Scripts/UI/DecisionesScript.hpp"
 #include "Scripts/UI/DialogScript.hpp"
 #include "engine/app/application.hpp"
@@ -13,6 +16,7 @@
 
 #include <SDL2/SDL.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,14 +50,15 @@ float ink(const eng::render::Image2D& img, float x0, float y0, float x1, float y
     return float(n) / float(l.size());
 }
 
-Shot tavernShot(int language, const std::string& line, const std::string& a1,
-                const std::string& a2) {
+/// The main scene in the window: `act` runs after ten frames, then `frames` more frames
+/// run and the picture is taken.
+Shot mainShot(const std::string& name, const std::function<void(eng::Engine&)>& act, int frames) {
     const char* keep = std::getenv("GAME_XVFB_KEEP");
     fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path() / "ulb_game_xvfb";
     fs::create_directories(dir);
     eng::StoragePaths::setOverride(dir / "data");
     Shot shot;
-    shot.path = dir / ("tavern_" + std::to_string(language) + ".png");
+    shot.path = dir / (name + ".png");
     {
         SDL_Init(SDL_INIT_EVENTS);
         EXPECT_TRUE(eng::loadProject(ULB_SOURCE_DIR).ok()); // layer names
@@ -67,23 +72,11 @@ Shot tavernShot(int language, const std::string& line, const std::string& a1,
         eng::Status s = engine.loadSceneNow("Main");
         EXPECT_TRUE(s.ok()) << s.message();
         if (!s.ok()) return shot;
-        eng::Scene& scene = *engine.scene();
-        for (eng::GameObject* g : scene.allObjects())
-            if (auto* lang = g->get<LangController>()) lang->LangIndex = language;
         for (int i = 0; i < 10; ++i)
             engine.step(1.f / 60.f);
-        DialogScript* dialog = nullptr;
-        DecisionesScript* answers = nullptr;
-        for (eng::GameObject* g : scene.allObjects()) {
-            if (!dialog) dialog = g->get<DialogScript>();
-            if (!answers) answers = g->get<DecisionesScript>();
-        }
-        EXPECT_TRUE(dialog && answers);
-        if (!dialog || !answers) return shot;
-        dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
-        answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
-        for (int i = 0; i < 240; ++i)
-            engine.step(1.f / 60.f); // the line types out
+        act(engine);
+        for (int i = 0; i < frames; ++i)
+            engine.step(1.f / 60.f);
         auto* render = engine.system<eng::render::RenderSystem>();
         EXPECT_TRUE(render->saveScreenshot(shot.path.string()).ok());
         engine.shutdown();
@@ -92,6 +85,39 @@ Shot tavernShot(int language, const std::string& line, const std::string& a1,
     EXPECT_TRUE(img.ok());
     if (img.ok()) shot.image = std::move(img.value());
     return shot;
+}
+
+template <typename T> T* first(eng::Engine& engine) {
+    for (eng::GameObject* g : engine.scene()->allObjects())
+        if (T* c = g->get<T>()) return c;
+    return nullptr;
+}
+
+Shot tavernShot(int language, const std::string& line, const std::string& a1,
+                const std::string& a2) {
+    return mainShot(
+        "tavern_" + std::to_string(language),
+        [&](eng::Engine& engine) {
+            for (eng::GameObject* g : engine.scene()->allObjects())
+                if (auto* lang = g->get<LangController>()) lang->LangIndex = language;
+            auto* dialog = first<DialogScript>(engine);
+            auto* answers = first<DecisionesScript>(engine);
+            EXPECT_TRUE(dialog && answers);
+            if (!dialog || !answers) return;
+            dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
+            answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
+        },
+        240); // the line types out
+}
+
+/// Mean of one colour channel (0 red, 1 green, 2 blue) over a box, as in ink().
+float channel(const eng::render::Image2D& img, int c, float x0, float y0, float x1, float y1) {
+    double sum = 0;
+    size_t n = 0;
+    for (int y = int(y0 * img.height); y < int(y1 * img.height); ++y)
+        for (int x = int(x0 * img.width); x < int(x1 * img.width); ++x, ++n)
+            sum += img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + size_t(c)];
+    return n ? float(sum / double(n) / 255.0) : 0.f;
 }
 
 void expectReadable(const Shot& s) {
@@ -112,4 +138,39 @@ TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInEnglish) {
 TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInJapanese) {
     expectReadable(tavernShot(8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。", "部屋を頼む",
                               "このまま歩き続ける"));
+}
+
+TEST(GameWindow, TheLampHeldInTheRightHand) {
+    auto hold = [](bool lamp) {
+        return [lamp](eng::Engine& engine) {
+            if (!lamp) return;
+            auto* item = engine.scene()->findById("lampara")->get<ObjetoScript>();
+            auto* inv = first<InventoryScript>(engine);
+            item->GoToTheInv(inv->SlotVacio());
+            inv->ActiveSlot = 1;
+            inv->ActualizarSlot();
+            inv->SetPose();
+        };
+    };
+    Shot empty = mainShot("hands_empty", hold(false), 30);
+    Shot held = mainShot("lamp_held", hold(true), 30);
+    ASSERT_GT(held.image.width, 0);
+    // The lamp's glass glows warm in the lower right, where the hand holds it.
+    float before = channel(empty.image, 0, 0.55f, 0.f, 0.95f, 0.45f);
+    float after = channel(held.image, 0, 0.55f, 0.f, 0.95f, 0.45f);
+    EXPECT_GT(after, before + 0.02f) << held.path;
+}
+
+TEST(GameWindow, AWhipHitFlashesTheScreenRed) {
+    Shot calm = mainShot(
+        "calm", [](eng::Engine&) {}, 10);
+    Shot hit = mainShot(
+        "hit",
+        [](eng::Engine& engine) { first<MasterPlayer>(engine)->Atacado("latigo", -1, 0.35f); }, 10);
+    ASSERT_GT(hit.image.width, 0);
+    float redBefore = channel(calm.image, 0, 0.f, 0.f, 1.f, 1.f);
+    float red = channel(hit.image, 0, 0.f, 0.f, 1.f, 1.f);
+    float green = channel(hit.image, 1, 0.f, 0.f, 1.f, 1.f);
+    EXPECT_GT(red, redBefore + 0.1f) << hit.path;
+    EXPECT_GT(red, 2 * green) << hit.path;
 }

@@ -270,3 +270,82 @@ TEST(Scenes, LookUpsByNameIdAndHierarchy) {
     EXPECT_EQ(s.findById("c")->getAllInChildren<test::Probe>(true).size(), 2u);
     EXPECT_TRUE(s.findById("c")->getAllInChildren<test::Probe>(false).empty());
 }
+
+namespace {
+
+/// A base scene in the scenes folder and a fixture outside it that includes it.
+struct OverrideScenes : TempScenes {
+    OverrideScenes() {
+        write("parts/base.json", R"({
+          "objects": [
+            { "id": "holder", "position": [1, 2, 3],
+              "components": [ { "type": "AllTypes", "i": 7, "f": 2.5, "s": "kept" } ] },
+            { "id": "crate", "template": "Crate" } ],
+          "override": [ { "id": "holder", "components": [ { "type": "AllTypes", "i": 8 } ] } ]
+        })");
+        write("templates/Crate.json", R"({ "id": "crate", "children": [
+          { "id": "lid", "components": [ { "type": "AllTypes", "i": 1 } ] } ] })");
+    }
+    eng::Result<std::unique_ptr<eng::Scene>> build(eng::Engine& engine, const std::string& json) {
+        std::ofstream(root / "fixture.json") << json;
+        return engine.buildSceneFile(root / "fixture.json");
+    }
+};
+
+} // namespace
+
+TEST(SceneOverrides, AFixtureChangesOnlyTheFieldsItNames) {
+    OverrideScenes t;
+    eng::Engine engine(eng::EngineConfig{t.root});
+    auto built = t.build(engine, R"({
+      "include": ["parts/base.json"],
+      "objects": [ { "id": "floor" } ],
+      "override": [
+        { "id": "holder", "position": [0, 5, 0], "active": false,
+          "components": [ { "type": "AllTypes", "i": 9, "other": "@floor" } ] },
+        { "id": "crate/lid", "components": [ { "type": "AllTypes", "f": 4 } ] } ]
+    })");
+    ASSERT_TRUE(built.ok()) << built.status().message();
+    eng::Scene& s = *built.value();
+    eng::GameObject* holder = s.findById("holder");
+    auto* t1 = holder->get<test::AllTypes>();
+    EXPECT_EQ(t1->i, 9) << "the fixture wins over the included file's own override";
+    EXPECT_EQ(t1->f, 2.5f);
+    EXPECT_EQ(t1->s, "kept");
+    EXPECT_EQ(t1->other, s.findById("floor"));
+    EXPECT_EQ(holder->transform().localPosition(), eng::Vec3(0, 5, 0));
+    EXPECT_FALSE(holder->activeSelf());
+    auto* lid = s.findById("crate/lid")->get<test::AllTypes>();
+    EXPECT_EQ(lid->i, 1);
+    EXPECT_EQ(lid->f, 4.f);
+}
+
+TEST(SceneOverrides, ABadOverrideIsADataErrorNamingTheFixture) {
+    struct Case {
+        const char* name;
+        const char* override;
+        const char* message;
+    } cases[] = {
+        {"unknown object", R"([{"id":"ghost"}])",
+         "fixture.json: object 'ghost': override of an unknown object"},
+        {"component not on the object",
+         R"([{"id":"crate","components":[{"type":"AllTypes","i":1}]}])",
+         "fixture.json: object 'crate', component 'AllTypes': no such component to override"},
+        {"unknown key", R"([{"id":"holder","name":"x"}])",
+         "object 'holder': unknown override key 'name'"},
+        {"bad field", R"([{"id":"holder","components":[{"type":"AllTypes","i":"nine"}]}])",
+         "fixture.json: object 'holder', component 'AllTypes', field 'i': expected an integer"},
+        {"unknown field", R"([{"id":"holder","components":[{"type":"AllTypes","nope":1}]}])",
+         "fixture.json: object 'holder', component 'AllTypes', field 'nope': unknown field"},
+        {"not a list", R"({"id":"holder"})", "fixture.json: \"override\" must be an array"},
+    };
+    for (const Case& c : cases) {
+        OverrideScenes t;
+        eng::Engine engine(eng::EngineConfig{t.root});
+        auto built = t.build(engine, std::string(R"({"include":["parts/base.json"],"override":)") +
+                                         c.override + "}");
+        ASSERT_FALSE(built.ok()) << c.name;
+        EXPECT_NE(built.status().message().find(c.message), std::string::npos)
+            << c.name << ": got \"" << built.status().message() << "\"";
+    }
+}

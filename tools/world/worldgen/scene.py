@@ -87,6 +87,11 @@ def kinematic_body():
     return {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
 
 
+def rescue_volume():
+    """The game's rescue of items that fall out of the world (CuboRescatadorScript)."""
+    return {"type": "CuboRescatadorScript"}
+
+
 def point_light(color, intensity, light_range):
     # Light.type (point or directional) cannot be set from scene data yet: the component's
     # "type" key names the class. Point is its default.

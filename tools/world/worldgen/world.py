@@ -65,7 +65,7 @@ def root_objects(w):
               components=[S.point_light("#a8b8d8", 0.75, 16000)]),
         # Bodies that fall out of the world land in here (rescue).
         S.obj(w.id("world.rescue"), "CuboRescatador", pos=(1450, 5, 1000), layer=S.TRIGGERS,
-              components=[S.box_collider((3000, 10, 2100), trigger=True)]),
+              components=[S.box_collider((3000, 10, 2100), trigger=True), S.rescue_volume()]),
     ]
 
 

@@ -1,10 +1,14 @@
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "Controllers/Cursor.hpp"
+#include "Cutscenes/MuerteCutscene.hpp"
 
 #include "engine/audio/audio_listener.hpp"
+#include "engine/audio/audio_source.hpp"
 
 #include <gtest/gtest.h>
+
+using eng::Key;
 
 namespace {
 
@@ -24,11 +28,10 @@ ENG_REGISTER(HeldItemSpy)
 
 class MasterPlayerTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
+    test::PlayerScene rig;
     MasterPlayer* master = rig.master;
 
     void SetUp() override {
-        rig.floor();
         rig.start();
         rig.useKeyboard();
     }
@@ -261,6 +264,80 @@ TEST_F(MasterPlayerTest, SavedFieldsAreFlagged) {
     for (const eng::FieldInfo& f : info.fields)
         saved += f.saved();
     EXPECT_EQ(saved, 5);
+}
+
+TEST_F(MasterPlayerTest, HitHealingAndExhaustionShowOnTheOverlays) {
+    auto& red = rig.get<eng::ui::Image>("vinetaRoja");
+    auto& veins = rig.get<eng::ui::Image>("visionVenosa");
+    auto& whip = rig.get<eng::AudioSource>("latigazoSound");
+    hit(-2);
+    rig.seconds(0.15f);
+    EXPECT_GT(red.color.a, 0.5f) << "the red flash of the hit";
+    EXPECT_TRUE(whip.isPlaying());
+    EXPECT_NEAR(veins.color.a, 0.25f, 1e-4f) << "veins for health 3";
+    rig.seconds(1.5f);
+    EXPECT_LT(red.color.a, 0.05f);
+
+    master->CurarSalud(2, true);
+    rig.seconds(0.5f);
+    EXPECT_GT(red.color.a, 0.2f) << "the healing pulse";
+    EXPECT_TRUE(rig.get<eng::AudioSource>("curaSound").isPlaying());
+    EXPECT_LT(veins.color.a, 1e-4f) << "full health again";
+    rig.seconds(1.5f);
+
+    rig.stamina->activarStamina = true;
+    rig.stamina->stamina = 0.01f;
+    rig.device.press(Key::W);
+    rig.device.press(Key::LeftShift);
+    rig.seconds(0.5f);
+    ASSERT_TRUE(rig.stamina->Cansado);
+    rig.seconds(0.5f);
+    EXPECT_GT(red.color.a, 0.15f) << "the throb of exhaustion";
+    EXPECT_TRUE(rig.get<eng::AudioSource>("cansadoSound").isPlaying());
+}
+
+TEST_F(MasterPlayerTest, AHitSpillsBloodThatGoesAwayAfterTwoSeconds) {
+    hit(-1);
+    eng::GameObject* sangre = rig.engine.scene()->findObject("Sangre");
+    ASSERT_NE(sangre, nullptr);
+    EXPECT_LT(eng::math::distance(sangre->transform().position(),
+                                  rig.playerObj->transform().position() + eng::math::Up),
+              1e-3f);
+    rig.seconds(2.1f);
+    EXPECT_EQ(rig.engine.scene()->findObject("Sangre"), nullptr);
+}
+
+TEST_F(MasterPlayerTest, TheDeathScreenGetsTheVolumeTheListenerHadBeforeDeath) {
+    eng::GameObject& screen = rig.make("MuerteCutscene");
+    master->muerteCut = &rig.add<MuerteCutscene>(screen);
+    eng::AudioListener::volume = 0.6f;
+    master->Atacado("otro", -9999, 0);
+    int frames = 0;
+    while (eng::AudioListener::volume != 0 && frames++ < 120)
+        rig.step();
+    ASSERT_EQ(eng::AudioListener::volume, 0) << "silence while the screen turns black";
+    rig.step(2);
+    EXPECT_FLOAT_EQ(eng::AudioListener::volume, 0.6f) << "handed to the death screen";
+}
+
+TEST_F(MasterPlayerTest, MusicFadesOfTheScreenCancelEachOther) {
+    eng::AudioSource& musica = rig.add<eng::AudioSource>(rig.make("MusicaEtheral"));
+    musica.setClip({"musica/etheral"});
+    master->MusicaEtheral = &musica;
+    master->StartRoutine(master->DesatenuarMusicaEtheral()); // up to 0.2 at 0.5 a second
+    rig.seconds(0.2f);
+    EXPECT_NEAR(musica.volume, 0.1f, 0.02f);
+    EXPECT_TRUE(musica.isPlaying());
+    master->StartRoutine(master->AtenuarMusicaEtheral()); // down from 0.2: the rise ends
+    EXPECT_NEAR(musica.volume, 0.2f, 0.01f);
+    rig.seconds(0.2f);
+    EXPECT_NEAR(musica.volume, 0.1f, 0.02f) << "only the newer fade moves it";
+    rig.seconds(0.5f);
+    EXPECT_LE(musica.volume, 0.f);
+    eng::Time::setTimeScale(0); // the screen's fades run on real time
+    master->StartRoutine(master->DesatenuarMusicaEtheral());
+    rig.seconds(0.5f);
+    EXPECT_GE(musica.volume, 0.2f);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "UI/DialogScript.hpp"
 #include "answer_log.hpp"
 
+#include "engine/persist/preferences.hpp"
+#include "engine/render/render_system.hpp"
+
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -87,3 +90,27 @@ TEST_F(MainSceneTest, DialogueLineAndTwoAnswersShowOnThePlayCanvas) {
 }
 
 } // namespace
+
+namespace {
+
+eng::render::RenderSettings settingsWithBrightness(float brillo) {
+    eng::Preferences::shared().clear();
+    eng::Preferences::shared().setFloat("brillo", brillo);
+    test::GameScene main("main");
+    main.start();
+    eng::render::RenderSettings s = main.engine.system<eng::render::RenderSystem>()->settings();
+    eng::Preferences::shared().clear();
+    return s;
+}
+
+} // namespace
+
+TEST(MainSceneStart, StoredBrightnessAndTheFogTintedSkySurviveTheWorldWaking) {
+    eng::render::RenderSettings normal = settingsWithBrightness(0.5f);
+    eng::render::RenderSettings bright = settingsWithBrightness(1.f);
+    // Brightness 1 lifts the ambient by 0.15 on every channel over brightness 0.5.
+    EXPECT_NEAR(bright.ambient.r - normal.ambient.r, 0.15f, 1e-4f);
+    EXPECT_NEAR(bright.ambient.b - normal.ambient.b, 0.15f, 1e-4f);
+    EXPECT_FLOAT_EQ(bright.skyTint.r, bright.fogColor.r) << "the sky takes the fog colour";
+    EXPECT_FLOAT_EQ(bright.skyTint.b, bright.fogColor.b);
+}

@@ -1,4 +1,4 @@
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,7 +10,7 @@ constexpr const char* kOrange = "<color=#FF8000>";
 
 class DialogScriptTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
+    test::PlayerScene rig;
     DialogScript* box = rig.dialog;
     std::vector<std::string> log;
     eng::Log::Sink previous;
@@ -52,7 +52,7 @@ TEST_F(DialogScriptTest, ColourTagComesFirstThenOneCharacterPerWait) {
     EXPECT_TRUE(box->Escribiendo);
     rig.step();
     EXPECT_EQ(text(), std::string(kOrange) + "H");
-    rig.seconds(0.06f);
+    rig.seconds(0.03f);
     EXPECT_EQ(text(), std::string(kOrange) + "Ho");
     typeOut();
     EXPECT_EQ(text(), std::string(kOrange) + "Hola");
@@ -123,7 +123,7 @@ TEST_F(DialogScriptTest, WithoutClickingTheLineWaitsForItsCooldown) {
     rig.seconds(1.5f);
     click();
     EXPECT_NE(text(), "");
-    rig.seconds(2.6f); // past maxCooldown 4
+    rig.seconds(6.6f); // past maxCooldown 8
     EXPECT_EQ(text(), "");
 }
 

@@ -1,4 +1,4 @@
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "UI/NotaScript.hpp"
 
@@ -8,13 +8,12 @@ namespace {
 
 class NotaScriptTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
+    test::PlayerScene rig;
     NotaScript* note = nullptr;
 
     void SetUp() override {
-        rig.floor();
         eng::GameObject& g =
-            rig.box({0, 1.6f, 1.5f}, {0.3f, 0.3f, 0.05f}, "Interactable", "Interactable");
+            rig.box({0, 1.62f, 1.5f}, {0.3f, 0.3f, 0.05f}, "Interactable", "Interactable");
         note = &rig.add<NotaScript>(g);
         note->master = rig.master;
         note->input = rig.input;

@@ -1,5 +1,5 @@
 #include "answer_log.hpp"
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "UI/DecisionesScript.hpp"
 
@@ -13,27 +13,14 @@ namespace {
 
 class DecisionesTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
+    test::PlayerScene rig;
     DecisionesScript* answers = nullptr;
     eng::ui::Selectable* first = nullptr;
     test::AnswerLog* log = nullptr;
 
     void SetUp() override {
-        eng::GameObject& panel = rig.make("Decisiones");
-        answers = &rig.add<DecisionesScript>(panel);
-        answers->dialog = rig.dialog;
-        eng::GameObject** slots[] = {&answers->Decision1, &answers->Decision2, &answers->Decision3};
-        for (int i = 0; i < 3; ++i) {
-            eng::GameObject& cont = rig.make("Decision" + std::to_string(i + 1), &panel);
-            eng::GameObject& button = rig.make("Button", &cont);
-            rig.add<eng::ui::Image>(button);
-            rig.add<eng::ui::Button>(button);
-            rig.add<eng::ui::Text>(rig.make("Text", &button));
-            *slots[i] = &cont;
-        }
-        eng::GameObject& fs = rig.make("FirstSelect", &panel);
-        first = &rig.add<eng::ui::Button>(fs);
-        answers->FirstSelect = &fs;
+        answers = &rig.get<DecisionesScript>("decisiones");
+        first = &rig.get<eng::ui::Button>("firstSelect");
         log = &rig.add<test::AnswerLog>(rig.make("Conversation"));
         rig.start();
     }

@@ -1,4 +1,4 @@
-#include "game_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "UI/BlackscreenScript.hpp"
 
@@ -11,15 +11,11 @@ namespace {
 
 class BlackscreenTest : public ::testing::Test {
 protected:
-    test::GameRig rig;
-    eng::ui::Image* image = nullptr;
-    BlackscreenScript* fade = nullptr;
+    test::PlayerScene rig;
+    eng::ui::Image* image = rig.fade;
+    BlackscreenScript* fade = rig.black;
 
     void SetUp() override {
-        eng::GameObject& g = rig.make("Blackscreen");
-        image = &rig.add<eng::ui::Image>(g);
-        image->color = eng::Color(0, 0, 0, 0);
-        fade = &rig.add<BlackscreenScript>(g);
         rig.start();
         // Fades run on real time: they must not care that game time is stopped.
         eng::Time::setTimeScale(0);

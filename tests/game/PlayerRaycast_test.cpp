@@ -1,4 +1,4 @@
-#include "player_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "engine/physics/rigidbody.hpp"
 
@@ -32,10 +32,8 @@ ENG_REGISTER(ReceiverSpy)
 
 class PlayerRaycastTest : public ::testing::Test {
 protected:
-    test::PlayerRig rig;
-    const float eye = 1.6f; // the camera's height above the feet
-
-    void SetUp() override { rig.floor(); }
+    test::PlayerScene rig;
+    const float eye = 1.62f; // the camera's height above the feet (the head)
 
     /// A half-metre interactable cube whose near face is `distance` ahead of the camera.
     ReceiverSpy& target(float distance, const std::string& tag = "Interactable") {
@@ -61,7 +59,7 @@ TEST_F(PlayerRaycastTest, ReachesAnInteractableWithinReachEveryFrame) {
 }
 
 TEST_F(PlayerRaycastTest, BeyondReachClearsThePromptAndTheMeter) {
-    ReceiverSpy& spy = target(3.f); // within the ray, beyond the 2.5 m reach
+    ReceiverSpy& spy = target(3.f); // within the ray, beyond the 2.2 m reach
     rig.info->text = "left over";
     rig.radial->fillAmount = 0.6f;
     rig.crosshair->sprite.name = "crosshair/5";
@@ -78,15 +76,19 @@ TEST_F(PlayerRaycastTest, ReachGrowsByOneMetreWhenLookingFarUpOrDown) {
         float pitch, reach;
     };
     run();
-    for (Case c : {Case{0, 2.5f}, Case{40, 2.5f}, Case{40.5f, 3.5f}, Case{90, 3.5f},
-                   Case{270, 3.5f}, Case{334.5f, 3.5f}, Case{335, 2.5f}, Case{359, 2.5f}}) {
+    for (Case c : {Case{0, 2.2f}, Case{40, 2.2f}, Case{40.5f, 3.2f}, Case{90, 3.2f},
+                   Case{270, 3.2f}, Case{334.5f, 3.2f}, Case{335, 2.2f}, Case{359, 2.2f}}) {
         SCOPED_TRACE(c.pitch);
         EXPECT_FLOAT_EQ(rig.ray->AlcanceParaPitch(c.pitch), c.reach);
     }
-    rig.camObj->transform().setLocalEulerAngles({50, 0, 0});
     rig.mouse->CamActive = false; // keep the pitch
-    rig.step();
-    EXPECT_FLOAT_EQ(rig.ray->rayLargura, 3.5f);
+    // Through the camera's rotation, which hands back a pitch of 40 as 40.0000038.
+    for (Case c : {Case{50, 3.2f}, Case{40, 2.2f}, Case{335, 2.2f}, Case{334, 3.2f}}) {
+        SCOPED_TRACE(c.pitch);
+        rig.camObj->transform().setLocalEulerAngles({c.pitch, 0, 0});
+        rig.step();
+        EXPECT_FLOAT_EQ(rig.ray->rayLargura, c.reach);
+    }
 }
 
 TEST_F(PlayerRaycastTest, LookingDownPastFortyDegreesReachesFarther) {

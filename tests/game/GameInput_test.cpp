@@ -1,4 +1,4 @@
-#include "game_rig.hpp"
+#include "fixtures/game/player_scene.hpp"
 
 #include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
@@ -15,16 +15,11 @@ namespace {
 
 class GameInputTest : public ::testing::Test {
 protected:
-    test::GameRig rig;
-    LangController* lang = nullptr;
-    GameInput* input = nullptr;
+    test::PlayerScene rig;
+    LangController* lang = rig.lang;
+    GameInput* input = rig.input;
 
     void SetUp() override {
-        eng::GameObject& obj = rig.make("GameInput");
-        lang = &rig.add<LangController>(obj);
-        lang->LangIndex = 1;
-        input = &rig.add<GameInput>(obj);
-        input->lang = lang;
         GameInput::PersistentTouches = 0;
         rig.start();
     }
@@ -173,7 +168,7 @@ TEST_F(GameInputTest, PadTriggersStepTheWheelAndTheRightStickLooksOnGameTime) {
 
     rig.device.setStick(pad, eng::Stick::Right, {1, 1});
     rig.step();
-    eng::Vec2 full = rig.input.currentGamepad()->stick(eng::Stick::Right);
+    eng::Vec2 full = rig.engine.system<eng::InputSystem>()->currentGamepad()->stick(eng::Stick::Right);
     EXPECT_FLOAT_EQ(input->HorizontalMouse, 2 * full.x * test::kFrame);
     EXPECT_FLOAT_EQ(input->VerticalMouse, 1.2f * full.y * test::kFrame);
     eng::Time::setTimeScale(0);
