@@ -49,13 +49,14 @@ bool SceneLoading::advance(SceneLoad& load) {
         load.build_ = std::make_unique<SceneBuild>(engine_.loader(), *load.scene_, file.value());
     }
     if (load.build_) {
-        bool finished = load.build_->step(std::chrono::milliseconds(BuildBudgetMs));
+        bool finished = load.build_->step(budget_);
         load.progress_ = BuiltProgress * std::min(load.build_->progress(), 1.f);
         if (!finished) return false;
         Status built = load.build_->status();
         load.build_.reset();
         if (!built) return fail(load, built);
         load.progress_ = BuiltProgress;
+        return false; // activation, the other long piece of work, gets a frame of its own
     }
     if (!load.allowActivation_) return false;
     engine_.activateScene(std::move(load.scene_));

@@ -1,14 +1,16 @@
 #pragma once
 // Scene loads for the game: by name at the end of the frame, reload, and background loads
 // with progress. A background load builds the scene in slices at the start of each frame
-// (SceneBuild, at most about BuildBudgetMs of work a frame, or one slice when a single parse
-// takes longer), so frames keep coming while progress rises from 0 to 0.9; once activation is
-// allowed it replaces the active scene whole (progress 1, done). While activation is held,
+// (SceneBuild, about BuildBudgetMs of work a frame by default, or one slice when a single parse
+// takes longer), so frames keep coming while progress rises from 0 to 0.9; from the frame after
+// the build ends, once activation is allowed, it replaces the active scene whole (progress 1,
+// done). While activation is held,
 // progress stays at 0.9. Loads run one at a time, in the order asked. A load that fails (no
 // such scene, a damaged file) logs its error, is done with the scene never activated, and is
 // reported to the engine as a failed load (the application exits on it).
 #include "engine/core/engine.hpp"
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ private:
 class SceneLoading : public System {
 public:
     static constexpr int BuildBudgetMs = 8;
+    /// The build work done per frame (0: one slice a frame).
+    void setBuildBudget(std::chrono::nanoseconds budget) { budget_ = budget; }
 
     explicit SceneLoading(Engine& engine) : engine_(engine) {}
 
@@ -59,6 +63,7 @@ private:
     bool fail(SceneLoad& load, Status status);
     Engine& engine_;
     std::deque<std::shared_ptr<SceneLoad>> queue_;
+    std::chrono::nanoseconds budget_ = std::chrono::milliseconds(BuildBudgetMs);
 };
 
 /// The game's view: the running engine's scene services.

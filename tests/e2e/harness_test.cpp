@@ -34,7 +34,7 @@ std::string quote(const std::string& s) {
 Outcome play(const std::string& script, const std::string& tag) {
     fs::path dir = scratch(tag);
     fs::path dump = dir / "state.json";
-    std::string cmd = quote(ULB_GAME_EXE) + " --headless --fixed-dt 0.0166666667 --seed 7" +
+    std::string cmd = quote(ULB_GAME_EXE) + " --headless --scene Main --fixed-dt 0.0166666667 --seed 7" +
                       " --frames 2000 --data-dir " + quote(dir.string()) + " --input-script " +
                       quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script) +
                       " --dump-state " + quote(dump.string()) + " 2>&1";
