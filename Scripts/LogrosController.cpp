@@ -146,7 +146,8 @@ void LogrosController::CargarLogros() {
             return;
         }
     }
-    eng::Log::error("ERROR, no hay logros legibles: empiezo sin ninguno");
+    eng::Log::error(std::string("ERROR, no hay logros legibles en ") + Archivo +
+                    " ni en su copia: empiezo sin ninguno");
     TieneLogros.assign(NumLogros, false);
 }
 

@@ -326,7 +326,8 @@ void SceneBuild::slice() {
         break;
     case State::Stage::Build:
         buildNextObject();
-        if (st.doc == st.docs.size()) st.stage = State::Stage::Apply;
+        if (st.doc == st.docs.size())
+            st.stage = st.pending.empty() ? State::Stage::Finished : State::Stage::Apply;
         break;
     case State::Stage::Apply:
         if (st.applied < st.pending.size()) {
@@ -398,13 +399,12 @@ void SceneBuild::updateProgress() {
     constexpr float ReadShare = 0.6f, BuildShare = 0.2f;
     float read = float(st.docs.size()) / float(st.docs.size() + st.toRead.size());
     float built = st.objectsTotal ? float(st.objectsBuilt) / float(st.objectsTotal) : 1.f;
-    float applied = st.stage == State::Stage::Apply || finished()
-                        ? (st.pending.empty() ? 1.f : float(st.applied) / float(st.pending.size()))
-                        : 0.f;
+    float applied = st.pending.empty() ? 0.f : float(st.applied) / float(st.pending.size());
     float p = st.stage == State::Stage::Read
                   ? ReadShare * read
                   : ReadShare + BuildShare * built + (1 - ReadShare - BuildShare) * applied;
     if (finished() && status_) p = 1;
+    if (!finished()) p = std::min(p, 0.99f); // 1 means built
     progress_ = std::max(progress_, p);
 }
 
