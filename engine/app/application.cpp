@@ -330,7 +330,7 @@ int runApplication(int argc, char** argv) {
         }
         engine.step(dt);
         if (!engine.lastLoadStatus().ok()) {
-            code = fail(engine.lastLoadStatus().message());
+            code = 1; // the failed load has logged its error
             break;
         }
         if (engine.quitRequested()) break;

@@ -2,6 +2,9 @@
 
 #include "engine/core/log.hpp"
 
+#include <algorithm>
+#include <chrono>
+
 namespace eng {
 
 namespace {
@@ -39,21 +42,35 @@ void SceneLoading::inputPhase() {
 }
 
 bool SceneLoading::advance(SceneLoad& load) {
-    if (!load.built_) {
-        auto built = engine_.buildScene(load.name_);
-        if (!built) {
-            Log::error("background load: " + built.status().message());
-            load.status_ = built.status();
-            load.done_ = true;
-            return true;
-        }
-        load.built_ = std::move(built.value());
+    if (!load.scene_) {
+        auto file = engine_.sceneFile(load.name_);
+        if (!file) return fail(load, file.status());
+        load.scene_ = std::make_unique<Scene>(engine_, load.name_);
+        load.build_ = std::make_unique<SceneBuild>(engine_.loader(), *load.scene_, file.value());
+    }
+    if (load.build_) {
+        bool finished = load.build_->step(budget_);
+        load.progress_ = BuiltProgress * std::min(load.build_->progress(), 1.f);
+        if (!finished) return false;
+        Status built = load.build_->status();
+        load.build_.reset();
+        if (!built) return fail(load, built);
         load.progress_ = BuiltProgress;
+        return false; // activation, the other long piece of work, gets a frame of its own
     }
     if (!load.allowActivation_) return false;
-    engine_.activateScene(std::move(load.built_));
+    engine_.activateScene(std::move(load.scene_));
     load.progress_ = 1;
     load.done_ = true;
+    return true;
+}
+
+bool SceneLoading::fail(SceneLoad& load, Status status) {
+    Log::error("background load: " + status.message());
+    load.scene_.reset();
+    load.status_ = status;
+    load.done_ = true;
+    engine_.reportLoadFailure(std::move(status));
     return true;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // Scene loads for the game: by name at the end of the frame, reload, and background loads
-// with progress. A background load builds the scene at the start of a frame (progress 0 ->
-// 0.9), then, once activation is allowed, replaces the active scene whole (progress 1,
-// done). While activation is held, progress stays at 0.9. Loads run one at a time, in the
-// order asked.
+// with progress. A background load builds the scene in slices at the start of each frame
+// (SceneBuild, about BuildBudgetMs of work a frame by default, or one slice when a single parse
+// takes longer), so frames keep coming while progress rises from 0 to 0.9; from the frame after
+// the build ends, once activation is allowed, it replaces the active scene whole (progress 1,
+// done). While activation is held,
+// progress stays at 0.9. Loads run one at a time, in the order asked. A load that fails (no
+// such scene, a damaged file) logs its error, is done with the scene never activated, and is
+// reported to the engine as a failed load (the application exits on it).
 #include "engine/core/engine.hpp"
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,7 +20,7 @@ namespace eng {
 class SceneLoad {
 public:
     const std::string& sceneName() const { return name_; }
-    /// 0 when asked, 0.9 once built, 1 when active.
+    /// 0 when asked, rising while the scene is built, 0.9 once built, 1 when active.
     float progress() const { return progress_; }
     bool done() const { return done_; }
     bool allowActivation() const { return allowActivation_; }
@@ -32,11 +37,16 @@ private:
     bool done_ = false;
     bool allowActivation_ = true;
     Status status_;
-    std::unique_ptr<Scene> built_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneBuild> build_;
 };
 
 class SceneLoading : public System {
 public:
+    static constexpr int BuildBudgetMs = 8;
+    /// The build work done per frame (0: one slice a frame).
+    void setBuildBudget(std::chrono::nanoseconds budget) { budget_ = budget; }
+
     explicit SceneLoading(Engine& engine) : engine_(engine) {}
 
     std::shared_ptr<SceneLoad> loadInBackground(const std::string& name);
@@ -50,8 +60,10 @@ public:
 
 private:
     bool advance(SceneLoad& load); // true when it is done
+    bool fail(SceneLoad& load, Status status);
     Engine& engine_;
     std::deque<std::shared_ptr<SceneLoad>> queue_;
+    std::chrono::nanoseconds budget_ = std::chrono::milliseconds(BuildBudgetMs);
 };
 
 /// The game's view: the running engine's scene services.

@@ -101,14 +101,20 @@ std::filesystem::path Engine::scenePath(const std::string& name) const {
     return config_.dataRoot / "scenes" / (name + ".json");
 }
 
-Result<std::unique_ptr<Scene>> Engine::buildScene(const std::string& name) {
+Result<std::filesystem::path> Engine::sceneFile(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
         return Status::Error("bad scene name '" + name + "'");
     auto path = scenePath(name);
     if (!std::filesystem::exists(path))
         return Status::Error("scene '" + name + "' not found (" + path.string() + ")");
-    return buildSceneFile(path);
+    return path;
+}
+
+Result<std::unique_ptr<Scene>> Engine::buildScene(const std::string& name) {
+    auto path = sceneFile(name);
+    if (!path) return path.status();
+    return buildSceneFile(path.value());
 }
 
 Result<std::unique_ptr<Scene>> Engine::buildSceneFile(const std::filesystem::path& file) {

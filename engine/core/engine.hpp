@@ -106,7 +106,9 @@ public:
     std::filesystem::path scenePath(const std::string& name) const;
     /// Loads and activates a scene now (boot, tests). The old scene is unloaded first.
     Status loadSceneNow(const std::string& name);
-    /// Builds a scene from a file without activating it (background loads use this).
+    /// The file of a scene by name; an error for a bad name or a missing file.
+    Result<std::filesystem::path> sceneFile(const std::string& name) const;
+    /// Builds a scene from a file without activating it.
     Result<std::unique_ptr<Scene>> buildScene(const std::string& name);
     /// The same for a scene file anywhere (test fixtures); its includes and templates still
     /// come from the scenes folder. The scene is named after the file.
@@ -116,8 +118,9 @@ public:
     /// Requests a load at the end of this frame; repeats are harmless.
     void loadScene(const std::string& name);
     void reloadScene() { loadScene(activeSceneName()); }
-    /// The error of the last failed end-of-frame load, if any.
+    /// The error of the last failed scene load (at the end of a frame or in the background).
     const Status& lastLoadStatus() const { return lastLoad_; }
+    void reportLoadFailure(Status s) { lastLoad_ = std::move(s); }
 
     // Quit at the end of the frame: OnApplicationQuit, teardown.
     void quit() { quitRequested_ = true; }

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.hpp"
 #include "engine/core/status.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -78,6 +79,7 @@ public:
 
 private:
     friend class SceneLoader;
+    friend class SceneBuild;
     friend class GameObject;
     friend class Engine;
     void destroyNow(GameObject& obj);
@@ -108,7 +110,7 @@ private:
 class SceneLoader {
 public:
     explicit SceneLoader(std::filesystem::path scenesDir);
-    /// Builds every object of `file` into `scene` (not activated).
+    /// Builds every object of `file` into `scene` (not activated), in one go.
     Status loadInto(Scene& scene, const std::filesystem::path& file);
     /// Builds a copy of a template under `parent` (or as a root); returns its root object.
     Result<GameObject*> copyTemplate(Scene& scene, const std::string& templateName,
@@ -117,20 +119,58 @@ public:
     static Result<Json> readJson(const std::filesystem::path& file);
 
 private:
+    friend class SceneBuild;
     struct Pending;
+    using Ids = std::map<std::string, GameObject*>; // ids of the objects being built
     void buildObject(Scene& scene, const Json& j, Transform* parent, const std::string& idPrefix,
-                     const std::filesystem::path& file, std::vector<Pending>& pending,
+                     const std::filesystem::path& file, std::vector<Pending>& pending, Ids& ids,
                      bool runtimeCopy);
-    void applyFields(Scene& scene, std::vector<Pending>& pending, const std::string& idPrefix);
+    void applyFields(Scene& scene, Pending* first, Pending* last, Ids& ids);
     /// Tag, layer, active, saved and the transform keys, from `j` or else from `body`.
     static void setObjectKeys(GameObject& g, const Json& j, const Json& body,
                               const std::filesystem::path& file, const std::string& fullId);
     void applyOverride(const Json& o, const std::filesystem::path& file,
-                       std::vector<Pending>& pending);
+                       std::vector<Pending>& pending, Ids& ids);
     const Json& templateJson(const std::string& name);
     std::filesystem::path scenesDir_;
     std::map<std::string, Json> templates_;
-    std::map<std::string, GameObject*> localIds_; // ids of the objects being built
+};
+
+/// A scene file built a slice at a time, so that a load can share frames with a running
+/// scene. First every file is read and parsed (one file a slice; a file, then its includes in
+/// order), then the top-level objects are built (one a slice, with its children), then the
+/// components' fields are read (one component a slice). A slice is never cut short, so the
+/// largest file's parse bounds the time of a step. The errors are those of
+/// SceneLoader::loadInto; the scene being built is not live, and a failed build leaves it to
+/// be dropped.
+class SceneBuild {
+public:
+    SceneBuild(SceneLoader& loader, Scene& scene, const std::filesystem::path& file);
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+
+    /// Works slice after slice until `budget` has passed (at least one slice); true once
+    /// finished, well or not.
+    bool step(std::chrono::nanoseconds budget);
+    bool finished() const;
+    /// The share of the work done, 0 to 1; it never goes down, and is 1 only when built well.
+    float progress() const;
+    const Status& status() const { return status_; }
+
+private:
+    struct State;
+    void slice();
+    void readFile();
+    void buildNextObject();
+    void applyOverrides();
+    void updateProgress();
+
+    SceneLoader& loader_;
+    Scene& scene_;
+    std::unique_ptr<State> state_;
+    Status status_;
+    float progress_ = 0;
 };
 
 // Game-facing helpers that act on the object's own scene.

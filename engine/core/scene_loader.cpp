@@ -20,6 +20,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -183,13 +184,13 @@ void SceneLoader::setObjectKeys(GameObject& g, const Json& j, const Json& body,
 }
 
 void SceneLoader::applyOverride(const Json& o, const std::filesystem::path& file,
-                                std::vector<Pending>& pending) {
+                                std::vector<Pending>& pending, Ids& ids) {
     const std::string fname = file.filename().string();
     if (!o.is_object() || !o.contains("id") || !o["id"].is_string())
         throw LoadError(fname + ": an override names its object by \"id\"");
     const std::string id = o["id"].get<std::string>();
-    auto found = localIds_.find(id);
-    if (found == localIds_.end())
+    auto found = ids.find(id);
+    if (found == ids.end())
         throw LoadError(where(file, id) + ": override of an unknown object");
     GameObject& g = *found->second;
     for (auto& [key, v] : o.items())
@@ -215,7 +216,7 @@ void SceneLoader::applyOverride(const Json& o, const std::filesystem::path& file
 
 void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
                               const std::string& idPrefix, const std::filesystem::path& file,
-                              std::vector<Pending>& pending, bool runtimeCopy) {
+                              std::vector<Pending>& pending, Ids& ids, bool runtimeCopy) {
     if (!j.is_object()) throw LoadError(file.filename().string() + ": an object must be {...}");
     std::string localId = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>() : "";
     if (localId.empty())
@@ -251,10 +252,10 @@ void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
     if (!storedId.empty() && scene.findById(storedId))
         throw LoadError(where(file, fullId) + ": duplicate id");
     GameObject& g = scene.createFromData(storedId, name, parent);
-    localIds_[fullId] = &g;
+    ids[fullId] = &g;
     // Inside a template copy, the template's own root id names the copy's root.
     if (body != &j && body->contains("id") && (*body)["id"].is_string())
-        localIds_[childPrefix + (*body)["id"].get<std::string>()] = &g;
+        ids[childPrefix + (*body)["id"].get<std::string>()] = &g;
     setObjectKeys(g, j, *body, file, fullId);
 
     if (body->contains("components")) {
@@ -279,11 +280,11 @@ void SceneLoader::buildObject(Scene& scene, const Json& j, Transform* parent,
         if (!kids.is_array())
             throw LoadError(where(file, fullId) + ": \"children\" must be an array");
         for (const Json& k : kids)
-            buildObject(scene, k, &g.transform(), childPrefix, bodyFile, pending, runtimeCopy);
+            buildObject(scene, k, &g.transform(), childPrefix, bodyFile, pending, ids, runtimeCopy);
     }
 }
 
-void SceneLoader::applyFields(Scene& scene, std::vector<Pending>& pending, const std::string&) {
+void SceneLoader::applyFields(Scene& scene, Pending* first, Pending* last, Ids& ids) {
     std::function<bool(const std::string&)> templateExists = [&](const std::string& n) {
         try {
             templateJson(n);
@@ -292,83 +293,190 @@ void SceneLoader::applyFields(Scene& scene, std::vector<Pending>& pending, const
             return false;
         }
     };
-    LoadRefs refs(scene, localIds_, *this, templateExists);
-    for (Pending& p : pending) {
-        const ClassInfo& info = p.component->classInfo();
-        refs.prefix = p.prefix;
-        for (auto& [key, value] : p.data->items()) {
+    LoadRefs refs(scene, ids, *this, templateExists);
+    for (Pending* p = first; p != last; ++p) {
+        const ClassInfo& info = p->component->classInfo();
+        refs.prefix = p->prefix;
+        for (auto& [key, value] : p->data->items()) {
             if (key == "type") continue;
             const FieldInfo* f = info.field(key);
             if (!f || (f->flags & Private))
-                throw LoadError(where(p.file, p.objectId, info.name, key) + ": unknown field");
+                throw LoadError(where(p->file, p->objectId, info.name, key) + ": unknown field");
             try {
-                f->read(*p.component, value, refs);
+                f->read(*p->component, value, refs);
             } catch (const std::exception& e) {
-                throw LoadError(where(p.file, p.objectId, info.name, key) + ": " + e.what());
+                throw LoadError(where(p->file, p->objectId, info.name, key) + ": " + e.what());
             }
         }
         for (const FieldInfo& f : info.fields)
-            if (f.isReference && !f.optional() && f.isEmpty && f.isEmpty(*p.component))
-                throw LoadError(where(p.file, p.objectId, info.name, f.name) +
+            if (f.isReference && !f.optional() && f.isEmpty && f.isEmpty(*p->component))
+                throw LoadError(where(p->file, p->objectId, info.name, f.name) +
                                 ": required reference is empty");
     }
 }
 
 Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
-    scene.file_ = file;
-    localIds_.clear();
-    std::vector<Pending> pending;
-    std::deque<Json> docs; // kept alive (and in place) while fields are applied
-    std::set<std::string> seen;
-    std::vector<std::pair<const Json*, std::filesystem::path>> overrides;
-    std::function<void(const std::filesystem::path&)> loadFile =
-        [&](const std::filesystem::path& f) {
-            if (!seen.insert(f.lexically_normal().string()).second)
-                throw LoadError(f.filename().string() + ": included twice");
-            auto r = readJson(f);
-            if (!r) throw LoadError(r.status().message());
-            docs.push_back(std::move(r.value()));
-            const Json& doc = docs.back();
-            if (!doc.is_object())
-                throw LoadError(f.filename().string() + ": a scene file is {...}");
-            if (doc.contains("objects")) {
-                if (!doc["objects"].is_array())
-                    throw LoadError(f.filename().string() + ": \"objects\" must be an array");
-                for (const Json& o : doc["objects"])
-                    buildObject(scene, o, nullptr, "", f, pending, false);
-            }
-            if (doc.contains("override")) {
-                if (!doc["override"].is_array())
-                    throw LoadError(f.filename().string() + ": \"override\" must be an array");
-                overrides.emplace_back(&doc["override"], f);
-            }
-            if (doc.contains("include")) {
-                for (const Json& inc : doc["include"]) {
-                    std::string rel = inc.is_string() ? inc.get<std::string>() : "";
-                    if (!safeRelative(rel))
-                        throw LoadError(f.filename().string() + ": bad include " + inc.dump());
-                    loadFile(scenesDir_ / rel);
-                }
-            }
-        };
-    try {
-        loadFile(file);
-        // Last read first, so a file's overrides win over those of the files it includes.
-        for (auto it = overrides.rbegin(); it != overrides.rend(); ++it)
-            for (const Json& o : *it->first)
-                applyOverride(o, it->second, pending);
-        applyFields(scene, pending, "");
-    } catch (const LoadError& e) {
-        localIds_.clear();
-        return Status::Error(e.what());
+    SceneBuild build(*this, scene, file);
+    while (!build.step(std::chrono::hours(1))) {
     }
-    localIds_.clear();
-    return Status::Ok();
+    return build.status();
+}
+
+// ---- SceneBuild ----------------------------------------------------------------------------
+
+struct SceneBuild::State {
+    enum class Stage { Read, Build, Apply, Finished };
+    Stage stage = Stage::Read;
+    std::vector<std::filesystem::path> toRead; // a stack: the next file to read is at the back
+    std::set<std::string> seen;
+    std::deque<Json> docs; // kept alive (and in place) while fields are applied
+    std::vector<std::filesystem::path> docFiles;
+    size_t doc = 0, object = 0, applied = 0;
+    size_t objectsTotal = 0, objectsBuilt = 0;
+    std::vector<SceneLoader::Pending> pending;
+    SceneLoader::Ids ids;
+    std::vector<std::pair<const Json*, std::filesystem::path>> overrides; // in reading order
+};
+
+SceneBuild::SceneBuild(SceneLoader& loader, Scene& scene, const std::filesystem::path& file)
+    : loader_(loader), scene_(scene), state_(std::make_unique<State>()) {
+    scene.file_ = file;
+    state_->toRead.push_back(file);
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::finished() const {
+    return state_->stage == State::Stage::Finished;
+}
+
+float SceneBuild::progress() const {
+    return progress_;
+}
+
+bool SceneBuild::step(std::chrono::nanoseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    try {
+        do {
+            slice();
+        } while (!finished() && std::chrono::steady_clock::now() < until);
+    } catch (const LoadError& e) {
+        status_ = Status::Error(e.what());
+        state_->stage = State::Stage::Finished;
+        state_->ids.clear();
+    }
+    return finished();
+}
+
+void SceneBuild::slice() {
+    State& st = *state_;
+    switch (st.stage) {
+    case State::Stage::Read:
+        readFile();
+        if (st.toRead.empty()) st.stage = State::Stage::Build;
+        break;
+    case State::Stage::Build:
+        buildNextObject();
+        if (st.doc == st.docs.size()) {
+            applyOverrides();
+            st.stage = st.pending.empty() ? State::Stage::Finished : State::Stage::Apply;
+        }
+        break;
+    case State::Stage::Apply:
+        if (st.applied < st.pending.size()) {
+            SceneLoader::Pending* p = &st.pending[st.applied];
+            loader_.applyFields(scene_, p, p + 1, st.ids);
+            ++st.applied;
+        }
+        if (st.applied == st.pending.size()) {
+            st.stage = State::Stage::Finished;
+            st.ids.clear();
+        }
+        break;
+    case State::Stage::Finished:
+        break;
+    }
+    updateProgress();
+}
+
+// Files are read in the order their objects are built: a file, then its includes in order,
+// each with its own includes first.
+void SceneBuild::readFile() {
+    State& st = *state_;
+    std::filesystem::path f = st.toRead.back();
+    st.toRead.pop_back();
+    if (!st.seen.insert(f.lexically_normal().string()).second)
+        throw LoadError(f.filename().string() + ": included twice");
+    auto r = SceneLoader::readJson(f);
+    if (!r) throw LoadError(r.status().message());
+    st.docs.push_back(std::move(r.value()));
+    st.docFiles.push_back(f);
+    const Json& doc = st.docs.back();
+    if (!doc.is_object()) throw LoadError(f.filename().string() + ": a scene file is {...}");
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array())
+            throw LoadError(f.filename().string() + ": \"objects\" must be an array");
+        st.objectsTotal += doc["objects"].size();
+    }
+    if (doc.contains("override")) {
+        if (!doc["override"].is_array())
+            throw LoadError(f.filename().string() + ": \"override\" must be an array");
+        st.overrides.emplace_back(&doc["override"], f);
+    }
+    if (!doc.contains("include")) return;
+    std::vector<std::filesystem::path> includes;
+    for (const Json& inc : doc["include"]) {
+        std::string rel = inc.is_string() ? inc.get<std::string>() : "";
+        if (!safeRelative(rel))
+            throw LoadError(f.filename().string() + ": bad include " + inc.dump());
+        includes.push_back(loader_.scenesDir_ / rel);
+    }
+    st.toRead.insert(st.toRead.end(), includes.rbegin(), includes.rend());
+}
+
+// Last read first, so a file's overrides win over those of the files it includes.
+void SceneBuild::applyOverrides() {
+    State& st = *state_;
+    for (auto it = st.overrides.rbegin(); it != st.overrides.rend(); ++it)
+        for (const Json& o : *it->first)
+            loader_.applyOverride(o, it->second, st.pending, st.ids);
+}
+
+void SceneBuild::buildNextObject() {
+    State& st = *state_;
+    const Json& doc = st.docs[st.doc];
+    const Json* objects = doc.contains("objects") ? &doc["objects"] : nullptr;
+    if (objects && st.object < objects->size()) {
+        loader_.buildObject(scene_, (*objects)[st.object], nullptr, "", st.docFiles[st.doc],
+                            st.pending, st.ids, false);
+        ++st.object;
+        ++st.objectsBuilt;
+    }
+    if (!objects || st.object == objects->size()) {
+        ++st.doc;
+        st.object = 0;
+    }
+}
+
+// Reading (the parse) is most of the work, then building the objects, then their fields.
+// The totals grow as includes are found, so the figure only ever rises.
+void SceneBuild::updateProgress() {
+    const State& st = *state_;
+    constexpr float ReadShare = 0.6f, BuildShare = 0.2f;
+    float read = float(st.docs.size()) / float(st.docs.size() + st.toRead.size());
+    float built = st.objectsTotal ? float(st.objectsBuilt) / float(st.objectsTotal) : 1.f;
+    float applied = st.pending.empty() ? 0.f : float(st.applied) / float(st.pending.size());
+    float p = st.stage == State::Stage::Read
+                  ? ReadShare * read
+                  : ReadShare + BuildShare * built + (1 - ReadShare - BuildShare) * applied;
+    if (finished() && status_) p = 1;
+    if (!finished()) p = std::min(p, 0.99f); // 1 means built
+    progress_ = std::max(progress_, p);
 }
 
 Result<GameObject*> SceneLoader::copyTemplate(Scene& scene, const std::string& templateName,
                                               Transform* parent) {
-    localIds_.clear();
+    Ids ids;
     std::vector<Pending> pending;
     GameObject* root = nullptr;
     try {
@@ -378,16 +486,14 @@ Result<GameObject*> SceneLoader::copyTemplate(Scene& scene, const std::string& t
         std::string rootId = body.value("id", std::string("root"));
         Json shell = body;
         shell["id"] = rootId;
-        buildObject(scene, shell, parent, "", file, pending, true);
-        root = localIds_.count(rootId) ? localIds_[rootId] : nullptr;
+        buildObject(scene, shell, parent, "", file, pending, ids, true);
+        root = ids.count(rootId) ? ids[rootId] : nullptr;
         (void)before;
-        applyFields(scene, pending, "");
+        applyFields(scene, pending.data(), pending.data() + pending.size(), ids);
     } catch (const LoadError& e) {
-        localIds_.clear();
         if (root) scene.destroyNow(*root);
         return Status::Error(std::string("instantiate '") + templateName + "': " + e.what());
     }
-    localIds_.clear();
     return root;
 }
 

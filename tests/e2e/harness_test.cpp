@@ -33,15 +33,14 @@ std::string quote(const std::string& s) {
     return "'" + s + "'";
 }
 
-Outcome play(const std::string& script, const std::string& tag) {
+/// The executable, headless at a fixed dt, with its own data folder and a state dump at the end.
+Outcome run(const std::string& options, const std::string& tag) {
     fs::path dir = scratch(tag);
     fs::path dump = dir / "state.json";
     // From the scratch folder, so that the script's named dumps land there.
     std::string cmd = "cd " + quote(dir.string()) + " && " + quote(ULB_GAME_EXE) +
-                      " --headless --fixed-dt 0.0166666667 --seed 7" +
-                      " --frames 2000 --data-dir " + quote(dir.string()) + " --input-script " +
-                      quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script) +
-                      " --dump-state " + quote(dump.string()) + " 2>&1";
+                      " --headless --fixed-dt 0.0166666667 " + options + " --data-dir " +
+                      quote(dir.string()) + " --dump-state " + quote(dump.string()) + " 2>&1";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -62,6 +61,20 @@ Outcome play(const std::string& script, const std::string& tag) {
     }
     fs::remove_all(dir);
     return r;
+}
+
+/// An input script played in the main scene, started directly.
+Outcome play(const std::string& script, const std::string& tag) {
+    return run("--scene Main --seed 7 --frames 2000 --input-script " +
+                   quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script),
+               tag);
+}
+
+/// The executable started without --scene, in the boot scene, for `frames` frames.
+Outcome boot(const std::string& tag, const fs::path& assets, long frames) {
+    return run("--seed 3 --frames " + std::to_string(frames) +
+                   (assets.empty() ? "" : " --assets " + quote(assets)),
+               tag);
 }
 
 eng::Vec3 vec(const eng::Json& j) {
@@ -124,4 +137,45 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
     EXPECT_EQ(after["ActiveSlot"], 0);
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+}
+
+TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
+    Outcome r = boot("boot", {}, 240); // at most 2 s of the first text, then the load
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.dump.contains("scene")) << r.dumpText;
+    EXPECT_EQ(r.dump["scene"], "Main");
+    EXPECT_TRUE(r.dump.contains("player"));
+}
+
+TEST(Boot, AMissingOrDamagedMainSceneEndsWithAnErrorNamingTheFile) {
+    struct Case {
+        const char* target;
+        const char* text; // null: no file
+        const char* message;
+    } cases[] = {{"Falta", nullptr, "Falta.json"}, {"Roto", "{ \"objects\": [ ", "Roto.json:1"}};
+    for (const Case& c : cases) {
+        fs::path assets = scratch(std::string("assets_") + c.target);
+        fs::create_directories(assets / "scenes");
+        const fs::path real = fs::path(ULB_SOURCE_DIR) / "scenes";
+        fs::copy_file(real / "project.json", assets / "scenes" / "project.json");
+        std::ifstream in(real / "StartScene.json");
+        std::stringstream boot;
+        boot << in.rdbuf();
+        std::string text = boot.str();
+        size_t at = text.find("\"SceneToLoad\": \"Main\"");
+        ASSERT_NE(at, std::string::npos) << "the boot scene names its main scene";
+        text.replace(at, std::string("\"SceneToLoad\": \"Main\"").size(),
+                     std::string("\"SceneToLoad\": \"") + c.target + "\"");
+        std::ofstream(assets / "scenes" / "StartScene.json") << text;
+        if (c.text) std::ofstream(assets / "scenes" / (std::string(c.target) + ".json")) << c.text;
+        Outcome r = ::boot(std::string("fail_") + c.target, assets, 600);
+        EXPECT_NE(r.exitCode, 0) << c.target << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.target << ": " << r.output;
+        size_t errors = 0;
+        for (size_t at = r.output.find("[error]"); at != std::string::npos;
+             at = r.output.find("[error]", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, 1u) << c.target << ": one error, not a bar waiting forever\n" << r.output;
+        fs::remove_all(assets);
+    }
 }

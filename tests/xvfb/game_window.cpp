@@ -1,7 +1,10 @@
 // The main scene in the real window under Xvfb (ctest: game_xvfb): the player in the tavern
-// with a dialogue line and two answers, in English and in Japanese. GAME_XVFB_KEEP=DIR keeps
-// the pictures.
+// with a dialogue line and two answers, in English and in Japanese; an achievement notice in
+// English and in Chinese; the debug line; and the boot scene's bar mid-load. GAME_XVFB_KEEP=DIR
+// keeps the pictures.
+#include "Scripts/CargarEscena.hpp"
 #include "Scripts/Controllers/LangController.hpp"
+#include "Scripts/LogrosController.hpp"
 #include "Scripts/Objetos e Inventario/InventoryScript.hpp"
 #include "Scripts/Objetos e Inventario/ObjetoScript.hpp"
 #include "Scripts/Player/MasterPlayer.hpp"
@@ -13,6 +16,7 @@
 #include "engine/persist/storage_paths.hpp"
 #include "engine/render/png.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/image.hpp"
 
 #include <SDL2/SDL.h>
 #include <filesystem>
@@ -50,12 +54,18 @@ float ink(const eng::render::Image2D& img, float x0, float y0, float x1, float y
     return float(n) / float(l.size());
 }
 
-/// The main scene in the window: `act` runs after ten frames, then `frames` more frames
-/// run and the picture is taken.
-Shot mainShot(const std::string& name, const std::function<void(eng::Engine&)>& act, int frames) {
+fs::path shotsDir() {
     const char* keep = std::getenv("GAME_XVFB_KEEP");
     fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path() / "ulb_game_xvfb";
     fs::create_directories(dir);
+    return dir;
+}
+
+/// The game's services in a real window, with a scene loaded; `run` steps it and poses it,
+/// then the last frame is written to NAME.png and read back.
+Shot windowShot(const std::string& name, const std::string& scene,
+                const std::function<bool(eng::Engine&)>& run) {
+    fs::path dir = shotsDir();
     eng::StoragePaths::setOverride(dir / "data");
     Shot shot;
     shot.path = dir / (name + ".png");
@@ -69,14 +79,9 @@ Shot mainShot(const std::string& name, const std::function<void(eng::Engine&)>& 
         auto services = eng::installServices(engine, o);
         EXPECT_TRUE(services.ok()) << services.status().message();
         if (!services.ok()) return shot;
-        eng::Status s = engine.loadSceneNow("Main");
+        eng::Status s = engine.loadSceneNow(scene);
         EXPECT_TRUE(s.ok()) << s.message();
-        if (!s.ok()) return shot;
-        for (int i = 0; i < 10; ++i)
-            engine.step(1.f / 60.f);
-        act(engine);
-        for (int i = 0; i < frames; ++i)
-            engine.step(1.f / 60.f);
+        if (!s.ok() || !run(engine)) return shot;
         auto* render = engine.system<eng::render::RenderSystem>();
         EXPECT_TRUE(render->saveScreenshot(shot.path.string()).ok());
         engine.shutdown();
@@ -87,27 +92,26 @@ Shot mainShot(const std::string& name, const std::function<void(eng::Engine&)>& 
     return shot;
 }
 
+void steps(eng::Engine& engine, int n) {
+    for (int i = 0; i < n; ++i)
+        engine.step(1.f / 60.f);
+}
+
 template <typename T> T* first(eng::Engine& engine) {
     for (eng::GameObject* g : engine.scene()->allObjects())
         if (T* c = g->get<T>()) return c;
     return nullptr;
 }
 
-Shot tavernShot(int language, const std::string& line, const std::string& a1,
-                const std::string& a2) {
-    return mainShot(
-        "tavern_" + std::to_string(language),
-        [&](eng::Engine& engine) {
-            for (eng::GameObject* g : engine.scene()->allObjects())
-                if (auto* lang = g->get<LangController>()) lang->LangIndex = language;
-            auto* dialog = first<DialogScript>(engine);
-            auto* answers = first<DecisionesScript>(engine);
-            EXPECT_TRUE(dialog && answers);
-            if (!dialog || !answers) return;
-            dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
-            answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
-        },
-        240); // the line types out
+/// The main scene in the window: `act` runs after ten frames, then `frames` more frames
+/// run and the picture is taken.
+Shot mainShot(const std::string& name, const std::function<void(eng::Engine&)>& act, int frames) {
+    return windowShot(name, "Main", [&](eng::Engine& engine) {
+        steps(engine, 10);
+        act(engine);
+        steps(engine, frames);
+        return true;
+    });
 }
 
 /// Mean of one colour channel (0 red, 1 green, 2 blue) over a box, as in ink().
@@ -118,6 +122,39 @@ float channel(const eng::render::Image2D& img, int c, float x0, float y0, float 
         for (int x = int(x0 * img.width); x < int(x1 * img.width); ++x, ++n)
             sum += img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + size_t(c)];
     return n ? float(sum / double(n) / 255.0) : 0.f;
+}
+
+void setLanguage(eng::Engine& engine, int language) {
+    for (eng::GameObject* g : engine.scene()->allObjects())
+        if (auto* lang = g->get<LangController>()) lang->LangIndex = language;
+}
+
+Shot tavernShot(int language, const std::string& line, const std::string& a1,
+                const std::string& a2) {
+    return windowShot("tavern_" + std::to_string(language), "Main", [&](eng::Engine& engine) {
+        setLanguage(engine, language);
+        steps(engine, 10);
+        DialogScript* dialog = first<DialogScript>(engine);
+        DecisionesScript* answers = first<DecisionesScript>(engine);
+        EXPECT_TRUE(dialog && answers);
+        if (!dialog || !answers) return false;
+        dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
+        answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
+        steps(engine, 240); // the line types out
+        return true;
+    });
+}
+
+Shot noticeShot(int language, int id, int kind) {
+    return windowShot("logro_" + std::to_string(language), "Main", [&](eng::Engine& engine) {
+        setLanguage(engine, language);
+        steps(engine, 10);
+        LogrosController* logros = engine.scene()->findById("logroAviso")->get<LogrosController>();
+        logros->TieneLogros.assign(14, false); // whatever an earlier run kept
+        logros->NuevoLogro(id, kind);
+        steps(engine, 30);
+        return true;
+    });
 }
 
 void expectReadable(const Shot& s) {
@@ -138,6 +175,49 @@ TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInEnglish) {
 TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInJapanese) {
     expectReadable(tavernShot(8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。", "部屋を頼む",
                               "このまま歩き続ける"));
+}
+
+TEST(GameWindow, AchievementNoticeInEnglish) {
+    Shot s = noticeShot(1, 3, 1);
+    expectReadable(s);
+    // The notice at the top carries its title, name and description.
+    EXPECT_GT(ink(s.image, 0.33f, 0.8f, 0.67f, 0.98f), 0.01f) << s.path;
+}
+
+TEST(GameWindow, AchievementNoticeInChinese) {
+    Shot s = noticeShot(7, 13, 2);
+    EXPECT_GT(ink(s.image, 0.33f, 0.8f, 0.67f, 0.98f), 0.01f) << s.path;
+}
+
+TEST(GameWindow, BootBarMidLoad) {
+    float bar = 0;
+    Shot s = windowShot("boot_bar", "StartScene", [&](eng::Engine& engine) {
+        CargarEscena* boot = first<CargarEscena>(engine);
+        for (int i = 0; i < 600 && engine.activeSceneName() == "StartScene"; ++i) {
+            steps(engine, 1);
+            bar = boot->barra->fillAmount;
+            if (bar > 0.3f && bar < 0.85f) return true;
+        }
+        ADD_FAILURE() << "no frame with the bar between 0.3 and 0.85";
+        return false;
+    });
+    ASSERT_GT(s.image.width, 0);
+    EXPECT_GT(bar, 0.3f);
+    // The bar's filled part is bright, its empty part dark, on the black screen's bottom.
+    EXPECT_GT(luma(s.image, int(0.25f * s.image.width), int(0.1f * s.image.height)), 0.4f);
+    EXPECT_LT(luma(s.image, int(0.78f * s.image.width), int(0.1f * s.image.height)), 0.3f);
+    EXPECT_GT(ink(s.image, 0.3f, 0.12f, 0.7f, 0.2f), 0.01f) << "the status line";
+}
+
+TEST(GameWindow, DebugLine) {
+    Shot s = windowShot("debug_line", "Main", [&](eng::Engine& engine) {
+        steps(engine, 10);
+        engine.scene()->findById("debugLine")->SetActive(true);
+        steps(engine, 5);
+        return true;
+    });
+    ASSERT_GT(s.image.width, 0);
+    EXPECT_GT(ink(s.image, 0.01f, 0.85f, 0.4f, 0.99f), 0.01f) << s.path;
 }
 
 TEST(GameWindow, TheLampHeldInTheRightHand) {

@@ -3,6 +3,8 @@
 #include "engine/core/reflect.hpp"
 #include "engine/core/routine.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -136,8 +138,82 @@ TEST(BackgroundLoad, LoadsRunOneAtATimeInOrder) {
     first->setAllowActivation(true);
     rig.step();
     EXPECT_TRUE(first->done());
-    EXPECT_TRUE(second->done()) << "built and activated in the same input phase";
+    EXPECT_EQ(rig.engine->activeSceneName(), "Main");
+    EXPECT_FLOAT_EQ(second->progress(), 0.9f) << "built in the same input phase";
+    rig.step();
+    EXPECT_TRUE(second->done()) << "and activated in the next";
     EXPECT_EQ(rig.engine->activeSceneName(), "Other");
+}
+
+TEST(BackgroundLoad, BuildsInSlicesWhileTheBootSceneKeepsRunning) {
+    SceneRig rig;
+    std::string objects;
+    for (int i = 0; i < 6; ++i)
+        objects += (i ? "," : "") + std::string(R"({"id": "o)") + std::to_string(i) +
+                   R"(", "components": [{"type": "SceneMark", "label": "m"}]})";
+    std::ofstream(rig.root / "scenes" / "Big.json")
+        << R"({"include": ["BigPart.json"], "objects": [)" << objects << "]}";
+    std::ofstream(rig.root / "scenes" / "BigPart.json") << R"({"objects": [{"id": "p"}]})";
+    rig.loading->setBuildBudget(std::chrono::nanoseconds(0)); // one slice a frame
+    ASSERT_TRUE(rig.engine->loadSceneNow("Boot").ok());
+    rig.step();
+    auto op = eng::SceneManager::loadSceneInBackground("Big");
+    op->setAllowActivation(false);
+    std::vector<float> seen;
+    long framesBefore = long(rig.engine->clock().frameCount);
+    while (op->progress() < 0.9f && seen.size() < 100) {
+        rig.step();
+        seen.push_back(op->progress());
+        EXPECT_EQ(rig.engine->activeSceneName(), "Boot");
+    }
+    // Two reads, seven objects, six components: fifteen frames, each one a little further.
+    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_EQ(long(rig.engine->clock().frameCount) - framesBefore, 15);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 0.9f; }),
+              12);
+    EXPECT_FLOAT_EQ(seen.back(), 0.9f);
+    op->setAllowActivation(true);
+    rig.step();
+    EXPECT_TRUE(op->done());
+    EXPECT_EQ(rig.engine->activeSceneName(), "Big");
+    EXPECT_EQ(rig.engine->scene()->allObjects().size(), 7u);
+}
+
+TEST(BackgroundLoad, AMissingOrDamagedSceneFailsOnceNamingTheFile) {
+    struct Case {
+        const char* name;
+        const char* text; // null: no file
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "Broken.json"},
+        {"bad JSON", R"({"objects": [ {"id": "x",, ]})", "Broken.json:1: bad JSON"},
+        {"unknown component", R"({"objects": [{"id": "x", "components": [{"type": "Nope"}]}]})",
+         "Broken.json: object 'x', component 'Nope': unknown component"},
+        {"include missing", R"({"include": ["Gone.json"]})", "Gone.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SceneRig rig;
+        if (c.text) std::ofstream(rig.root / "scenes" / "Broken.json") << c.text;
+        ASSERT_TRUE(rig.engine->loadSceneNow("Boot").ok());
+        std::vector<std::string> errors;
+        auto previous = eng::Log::setSink([&](eng::LogLevel level, const std::string& line) {
+            if (level >= eng::LogLevel::Error) errors.push_back(line);
+        });
+        auto op = eng::SceneManager::loadSceneInBackground("Broken");
+        op->setAllowActivation(false);
+        rig.step(3);
+        eng::Log::setSink(previous);
+        EXPECT_TRUE(op->done()) << c.name;
+        EXPECT_NE(op->status().message().find(c.message), std::string::npos)
+            << c.name << ": " << op->status().message();
+        EXPECT_EQ(rig.engine->lastLoadStatus().message(), op->status().message())
+            << c.name << ": the engine sees the failed load";
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << c.name;
+        EXPECT_EQ(rig.engine->activeSceneName(), "Boot") << c.name;
+        EXPECT_EQ(rig.loading->pending(), 0u) << c.name;
+    }
 }
 
 TEST(BackgroundLoad, FailuresAndUnloadsCompleteWithoutTouchingTheScene) {

@@ -1,8 +1,11 @@
 #include "probe.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -135,7 +138,50 @@ TEST(SceneLoading, DataErrorsNameFileObjectComponentAndField) {
         EXPECT_NE(s.message().find(c.message), std::string::npos)
             << c.name << ": got \"" << s.message() << "\"";
         EXPECT_EQ(engine.scene(), nullptr) << c.name; // nothing half-applied
+        // The same document built a slice at a time fails the same way.
+        eng::Scene sliced(engine, "bad");
+        eng::SceneBuild build(engine.loader(), sliced, t.root / "scenes" / "bad.json");
+        while (!build.step(std::chrono::nanoseconds(0))) {
+        }
+        EXPECT_EQ(build.status().message(), s.message()) << c.name << ", in slices";
+        EXPECT_LT(build.progress(), 1.f) << c.name;
     }
+}
+
+TEST(SceneLoading, ABuildInSlicesRisesStepByStepToTheSceneOfABuildInOneGo) {
+    TempScenes t;
+    t.write("main.json", R"({"include": ["part.json"], "objects": [
+        {"id": "a", "components": [{"type": "AllTypes", "other": "@d"}]},
+        {"id": "b", "children": [{"id": "b1"}]}]})");
+    t.write("part.json", R"({"objects": [{"id": "c"},
+        {"id": "d", "components": [{"type": "AllTypes", "other": "@a"}]}]})");
+    eng::Engine engine(eng::EngineConfig{t.root});
+    eng::Scene whole(engine, "main");
+    ASSERT_TRUE(engine.loader().loadInto(whole, t.root / "scenes" / "main.json").ok());
+
+    eng::Scene sliced(engine, "main");
+    eng::SceneBuild build(engine.loader(), sliced, t.root / "scenes" / "main.json");
+    std::vector<float> seen;
+    while (!build.step(std::chrono::nanoseconds(0)))
+        seen.push_back(build.progress());
+    ASSERT_TRUE(build.status().ok()) << build.status().message();
+    EXPECT_FLOAT_EQ(build.progress(), 1);
+    // Two files, four top-level objects and two components: eight slices, the last finishing.
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0.f);
+    EXPECT_LT(seen.back(), 1.f);
+    EXPECT_EQ(std::set<float>(seen.begin(), seen.end()).size(), seen.size()) << "each slice counts";
+
+    auto ids = [](const eng::Scene& s) {
+        std::vector<std::string> v;
+        for (eng::GameObject* g : s.allObjects())
+            v.push_back(g->id());
+        return v;
+    };
+    EXPECT_EQ(ids(sliced), ids(whole));
+    EXPECT_EQ(sliced.findById("a")->get<test::AllTypes>()->other, sliced.findById("d"));
+    EXPECT_EQ(sliced.findById("d")->get<test::AllTypes>()->other, sliced.findById("a"));
 }
 
 TEST(SceneLoading, MissingSceneAndBadNamesAreErrors) {
