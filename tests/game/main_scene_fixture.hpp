@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         auto project = eng::loadProject(ULB_SOURCE_DIR); // the layer names
         ASSERT_TRUE(project.ok()) << project.status().message();
-        auto services = eng::installServices(engine, {});
+        auto services = eng::installServices(engine, serviceOptions());
         ASSERT_TRUE(services.ok()) << services.status().message();
         eng::applyProject(engine, project.value());
         device = services->scripted;
@@ -27,6 +27,8 @@ protected:
         eng::Status s = engine.loadSceneNow("Main");
         ASSERT_TRUE(s.ok()) << s.message();
     }
+    /// The services the scene runs on: headless, 1280 x 720 unless a test asks otherwise.
+    virtual eng::ServiceOptions serviceOptions() const { return {}; }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
             engine.step(1.f / 60.f);

@@ -130,8 +130,8 @@ TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInEnglish) {
 }
 
 TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInJapanese) {
-    expectReadable(tavernShot({8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。", "部屋を頼む",
-                               "このまま歩き続ける"}));
+    expectReadable(tavernShot({8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。",
+                               "部屋を頼む", "このまま歩き続ける"}));
 }
 
 // The same frame through both APIs: shaders, fog, lights, text atlases, the scaled 3D image
@@ -150,8 +150,8 @@ TEST(GameWindow, TavernOnOpenGlEsMatchesDesktopOpenGl) {
     for (size_t i = 0; i < pixels; ++i) {
         int d = 0;
         for (size_t c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(int(core.image.rgba[i * 4 + c]) -
-                                     int(phone.image.rgba[i * 4 + c])));
+            d = std::max(
+                d, std::abs(int(core.image.rgba[i * 4 + c]) - int(phone.image.rgba[i * 4 + c])));
         worst = std::max(worst, d);
         over += d > Tolerance;
     }
