@@ -13,7 +13,7 @@ struct GlRenderer::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
-    std::unique_ptr<gl::Painter> painter = std::make_unique<gl::Painter>();
+    std::unique_ptr<gl::Painter> painter; // made once the context exists, gone before it
     gl::Target scene[2]; // the screen views at the 3D resolution, ping-ponged by filters
     int current = 0;
     gl::Target composite;        // window-sized when the 3D resolution differs: the image scaled
@@ -99,6 +99,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
     if (Status st = checkApi(o.api); !st) return st;
     if (Status st = checkWindowSize(o.width, o.height, largestTarget()); !st) return st;
     r->setVsync(o.vsync);
+    s.painter = std::make_unique<gl::Painter>();
     if (Status st = s.painter->init(o.api); !st) return st;
     s.painter->targetTexture = [state = r->s_.get()](TextureId id) -> GLuint {
         auto it = state->textures.find(id);
