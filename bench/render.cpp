@@ -1,7 +1,10 @@
-// Frame times of the window renderer: the greybox room fixture and a field of 2,000
-// greybox objects, 1280 x 720. Run under Xvfb with Mesa's software renderer:
+// Frame times of the window renderer at 1280 x 720, each on desktop OpenGL 3.3 core (/0) and
+// on OpenGL ES 3.0 (/1), one after the other: the greybox room fixture, a field of 2,000
+// greybox objects, and the world from inside the tavern and on the Santo Antonio plaza.
+// Run under Xvfb with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/render
 // "frame_ms_median" is the median of the per-frame times (each frame finished with glFinish).
+#include "bench/world_view.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/render_system.hpp"
@@ -19,9 +22,19 @@ namespace {
 using namespace eng;
 using namespace eng::render;
 
+GlApi api(const benchmark::State& state) {
+    return state.range(0) ? GlApi::Es : GlApi::Core;
+}
+
+// 200 frames on desktop OpenGL (/0), then on OpenGL ES (/1).
+void onBothApis(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+}
+
 RenderSystem* openWindow(Engine& engine, benchmark::State& state) {
     WindowOptions o;
     o.title = "render bench";
+    o.api = api(state);
     auto gl = GlRenderer::create(o);
     if (!gl) {
         state.SkipWithError(gl.status().message().c_str());
@@ -58,19 +71,25 @@ void BM_RoomFixtureFrame(benchmark::State& state) {
     engine.activateScene(std::move(room.scene));
     measureFrames(engine, state);
 }
-BENCHMARK(BM_RoomFixtureFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_RoomFixtureFrame)->Apply(onBothApis);
 
 void BM_GreyboxFieldFrame(benchmark::State& state) {
     Engine engine;
     if (!openWindow(engine, state)) return;
-    engine.activateScene(fixture::buildField(engine, int(state.range(0))));
+    engine.activateScene(fixture::buildField(engine, 2000));
     measureFrames(engine, state);
 }
-BENCHMARK(BM_GreyboxFieldFrame)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(200);
+BENCHMARK(BM_GreyboxFieldFrame)->Apply(onBothApis);
+
+void BM_TavernFrame(benchmark::State& state) {
+    bench::worldFrames(state, {2398, 61.62f, 201}, 90, api(state) == GlApi::Es);
+}
+BENCHMARK(BM_TavernFrame)->Apply(onBothApis);
+
+void BM_SantoAntonioPlazaFrame(benchmark::State& state) {
+    bench::worldFrames(state, {880, 61.7f, 1420}, 135, api(state) == GlApi::Es);
+}
+BENCHMARK(BM_SantoAntonioPlazaFrame)->Apply(onBothApis);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/world
 // "frame_ms_median" is the median per-frame time (each frame finished with glFinish);
 // "seconds" is the median time of a bake or a start.
+#include "bench/world_view.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/services.hpp"
 #include "engine/core/core.hpp"
@@ -26,25 +27,10 @@
 namespace {
 
 using namespace eng;
+using bench::loadWorld;
+using bench::median;
+using bench::scratchCache;
 using Clock = std::chrono::steady_clock;
-
-const std::string WorldFile = std::string(ULB_SOURCE_DIR) + "/scenes/world/world.json";
-
-std::filesystem::path scratchCache() {
-    return std::filesystem::temp_directory_path() / ("ulb_world_bench_" + std::to_string(getpid()));
-}
-
-Status loadWorld(Engine& engine) {
-    auto world = std::make_unique<Scene>(engine, "World");
-    if (Status s = engine.loader().loadInto(*world, WorldFile); !s) return s;
-    engine.activateScene(std::move(world));
-    return Status::Ok();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The bake alone, from the world's static colliders (what a start without a cache pays).
 void BM_WorldNavigationBake(benchmark::State& state) {
@@ -102,55 +88,13 @@ void BM_MainSceneCachedStart(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneCachedStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// Frames of the world seen from a standing player's eyes.
-void worldFrames(benchmark::State& state, const Vec3& eye, float yaw) {
-    Engine engine{EngineConfig{ULB_SOURCE_DIR}};
-    ServiceOptions o;
-    o.headless = false;
-    o.navCache = scratchCache();
-    auto services = loadProject(ULB_SOURCE_DIR) ? installServices(engine, o)
-                                                : Result<Services>(Status::Error("no project"));
-    if (!services) {
-        state.SkipWithError(services.status().message().c_str());
-        return;
-    }
-    if (Status s = loadWorld(engine); !s) {
-        state.SkipWithError(s.message().c_str());
-        return;
-    }
-    auto* rs = engine.system<render::RenderSystem>();
-    rs->setTargetFrameRate(0);
-    rs->setVsync(false);
-    GameObject& eyeObj = engine.scene()->createObject("Eye");
-    auto* cam = eyeObj.addComponent<render::Camera>();
-    cam->isMain = true; // as the player's camera: 62 degrees, 250 m (just past the fog's end)
-    cam->fieldOfView = 62;
-    cam->nearClipPlane = 0.05f;
-    cam->farClipPlane = 250;
-    eyeObj.transform().setPosition(eye);
-    eyeObj.transform().setRotation(math::fromEuler(4, yaw, 0));
-    for (int i = 0; i < 5; ++i)
-        engine.step(1 / 60.f); // uploads, first-use compiles
-    glFinish();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        SDL_PumpEvents();
-        engine.step(1 / 60.f);
-        glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::filesystem::remove_all(o.navCache);
-    state.counters["frame_ms_median"] = median(ms);
-}
-
 void BM_TavernSquareFrame(benchmark::State& state) {
-    worldFrames(state, {296, 57.7f, 1530}, 20);
+    bench::worldFrames(state, {296, 57.7f, 1530}, 20);
 }
 BENCHMARK(BM_TavernSquareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 void BM_SantoAntonioPlazaFrame(benchmark::State& state) {
-    worldFrames(state, {880, 61.7f, 1420}, 135);
+    bench::worldFrames(state, {880, 61.7f, 1420}, 135);
 }
 BENCHMARK(BM_SantoAntonioPlazaFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

@@ -99,9 +99,11 @@ void PrefsManager::Awake() {
     BrilloOriginal = BrilloStandard;
     auto* render = eng::render::RenderSystem::current();
     if (!GotResolution && render) {
-        auto nativo = render->nativeResolution();
-        ScreenHeight = nativo.height;
-        ScreenWidth = nativo.width;
+        // The game's window at the first start-up: on a phone the whole display, on a
+        // desktop the size the player chose.
+        auto ventana = render->windowSize();
+        ScreenHeight = ventana.height;
+        ScreenWidth = ventana.width;
         GotResolution = true;
     }
     VolumenesMusicas.clear();
@@ -228,8 +230,10 @@ void PrefsManager::AplicarGraficos() {
         DividirParticulas();
         divisor = 3;
     }
+    // The reduced render fills the game's window; the window mode changes only when the
+    // player asks for it (SetVentana, SetResolution).
     if (render && divisor && ScreenWidth > 0 && ScreenHeight > 0)
-        render->setResolution(ScreenWidth / divisor, ScreenHeight / divisor, true);
+        render->setResolution(ScreenWidth / divisor, ScreenHeight / divisor, render->fullscreen());
     particulasInicializadas = true;
     store().setInt("graficosBajos", graficosBajos);
 }

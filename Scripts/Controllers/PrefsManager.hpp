@@ -17,7 +17,8 @@ class LangController;
 class PrefsManager : public eng::Behaviour {
     ENG_COMPONENT(PrefsManager)
 public:
-    // The native screen size, taken once per process and kept across scene reloads.
+    // The window size at the first start-up, taken once per process and kept across scene
+    // reloads; the graphics step renders at a half or a third of it.
     static inline bool GotResolution = false;
     static inline int ScreenHeight = 0;
     static inline int ScreenWidth = 0;

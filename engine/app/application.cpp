@@ -43,6 +43,7 @@ std::string usage() {
            "  --assets DIR         folder holding scenes/ and assets/\n"
            "  --width W --height H window size (default 1280 x 720)\n"
            "  --fullscreen         start in full screen\n"
+           "  --gles               draw with OpenGL ES 3.0 (as on phones) instead of OpenGL 3.3\n"
            "  --screenshot FILE    write the last frame to a PNG file\n"
            "  --input-script FILE  drive the game from a scripted input file\n"
            "  --dump-state FILE    write a JSON snapshot of the game state at exit\n";
@@ -90,6 +91,8 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--gles")
+            o.gles = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 0) return bad("needs a frame count");
@@ -106,7 +109,10 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--width" || a == "--height") {
             int n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 64 || n > 16384) return bad("needs pixels");
+            if (!value(v) || !parseNumber(v, n) || n < render::MinWindowSide ||
+                n > render::MaxWindowSide)
+                return bad(str("needs pixels from ", render::MinWindowSide, " to ",
+                               render::MaxWindowSide));
             (a == "--width" ? o.width : o.height) = n;
         } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" ||
                    a == "--input-script" || a == "--dump-state" || a == "--scene") {
@@ -282,6 +288,7 @@ int runApplication(int argc, char** argv) {
     so.width = opt.width;
     so.height = opt.height;
     so.fullscreen = opt.fullscreen;
+    so.gles = opt.gles;
     so.title = project->product;
     so.navCache = StoragePaths::dataDir() / "navcache";
     auto services = installServices(engine, so);

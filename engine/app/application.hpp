@@ -29,6 +29,7 @@ struct AppOptions {
     std::filesystem::path dumpState;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool gles = false; // OpenGL ES 3.0 instead of desktop OpenGL
 };
 
 /// Parses argv (without argv[0]); an unknown option or a bad value is an error.

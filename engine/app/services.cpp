@@ -37,6 +37,7 @@ Result<Services> installServices(Engine& engine, const ServiceOptions& o) {
     ro.window.width = o.width;
     ro.window.height = o.height;
     ro.window.fullscreen = o.fullscreen;
+    ro.window.api = o.gles ? render::GlApi::Es : render::GlApi::Core;
     ro.window.title = o.title;
     auto rs = render::createRenderSystem(ro);
     if (!rs) return rs.status();

@@ -17,6 +17,7 @@ struct ServiceOptions {
     bool headless = true; // null renderer, silent audio, no SDL devices
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool gles = false; // the window draws through OpenGL ES 3.0
     std::string title = "Game";
     std::filesystem::path navCache; // empty: no navigation cache on disk
 };

@@ -23,9 +23,17 @@ struct DisplayMode {
     int width = 0, height = 0, refreshRate = 0;
 };
 
+/// The OpenGL flavour of the window backend: desktop 3.3 core, or ES 3.0 as on phones.
+enum class GlApi { Core, Es };
+
+/// Window sides the backend accepts, in pixels. The window backend also refuses a side
+/// beyond the driver's largest texture or render buffer, which its off-screen targets need.
+constexpr int MinWindowSide = 64, MaxWindowSide = 16384;
+
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    GlApi api = GlApi::Core;
     std::string title = "eng";
     bool vsync = false;
 };

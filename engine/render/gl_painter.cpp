@@ -55,7 +55,7 @@ Painter::~Painter() {
         glDeleteProgram(p);
 }
 
-Status Painter::init() {
+Status Painter::init(GlApi api) {
     struct Src {
         GLuint* out;
         const char *vs, *fs, *name;
@@ -65,7 +65,7 @@ Status Painter::init() {
           Src{&quadProgram_, shaders::quadVertex, shaders::quadFragment, "quad"},
           Src{&skyProgram_, shaders::skyVertex, shaders::skyFragment, "sky"},
           Src{&filterProgram_, shaders::screenVertex, shaders::filterFragment, "filter"}}) {
-        auto p = buildProgram(s.vs, s.fs, s.name);
+        auto p = buildProgram(shaders::header(api), s.vs, s.fs, s.name);
         if (!p) return p.status();
         *s.out = p.value();
     }

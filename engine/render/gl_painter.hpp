@@ -18,7 +18,8 @@ public:
     Painter& operator=(const Painter&) = delete;
     ~Painter();
 
-    Status init();
+    /// Compiles the programs for the context's flavour.
+    Status init(GlApi api);
     /// Once per frame: drops GPU copies nobody has drawn for a while.
     void tick();
     /// Render textures shown by widgets: the colour texture for an id, or 0.

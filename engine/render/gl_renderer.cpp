@@ -13,7 +13,7 @@ struct GlRenderer::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
-    std::unique_ptr<gl::Painter> painter = std::make_unique<gl::Painter>();
+    std::unique_ptr<gl::Painter> painter; // made once the context exists, gone before it
     gl::Target scene[2]; // the screen views at the 3D resolution, ping-ponged by filters
     int current = 0;
     gl::Target composite;        // window-sized when the 3D resolution differs: the image scaled
@@ -25,6 +25,37 @@ struct GlRenderer::State {
 };
 
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
+
+namespace {
+const char* apiName(GlApi api) {
+    return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
+Status checkWindowSize(int width, int height, int largest) {
+    auto fits = [largest](int v) { return v >= MinWindowSide && v <= largest; };
+    if (fits(width) && fits(height)) return Status::Ok();
+    return Status::Error(str("a window of ", width, " x ", height,
+                             " cannot be made: each side must be ", MinWindowSide, " to ", largest,
+                             " pixels"));
+}
+
+int largestTarget() {
+    GLint texture = 0, buffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &buffer);
+    return std::min({MaxWindowSide, int(texture), int(buffer)});
+}
+
+// Some drivers hand out a context of the other flavour when the one asked for is missing;
+// drawing on it would fail later and less clearly.
+Status checkApi(GlApi api) {
+    const bool es = epoxy_is_desktop_gl() == 0;
+    if (es != (api == GlApi::Es) || epoxy_gl_version() < (es ? 30 : 33))
+        return Status::Error(str("no ", apiName(api), " context: the driver gave ",
+                                 reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    return Status::Ok();
+}
+} // namespace
 
 GlRenderer::~GlRenderer() {
     if (s_->context) {
@@ -48,9 +79,13 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Status::Error(std::string("SDL video does not start: ") + SDL_GetError());
     s.ownsVideo = true;
+    if (Status st = checkWindowSize(o.width, o.height, MaxWindowSide); !st) return st;
+    const bool es = o.api == GlApi::Es;
+    SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // views draw into their own targets
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -59,15 +94,18 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
                                 o.width, o.height, flags);
     if (!s.window) return Status::Error(std::string("no window: ") + SDL_GetError());
     s.context = SDL_GL_CreateContext(s.window);
-    if (!s.context) return Status::Error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    if (!s.context) return Status::Error(str("no ", apiName(o.api), " context: ", SDL_GetError()));
     SDL_GL_MakeCurrent(s.window, s.context);
+    if (Status st = checkApi(o.api); !st) return st;
+    if (Status st = checkWindowSize(o.width, o.height, largestTarget()); !st) return st;
     r->setVsync(o.vsync);
-    if (Status st = s.painter->init(); !st) return st;
+    s.painter = std::make_unique<gl::Painter>();
+    if (Status st = s.painter->init(o.api); !st) return st;
     s.painter->targetTexture = [state = r->s_.get()](TextureId id) -> GLuint {
         auto it = state->textures.find(id);
         return it == state->textures.end() ? 0 : it->second.color();
     };
-    Log::info(str("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
+    Log::info(str("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
                   reinterpret_cast<const char*>(glGetString(GL_VERSION))));
     return r;
 }

@@ -2,6 +2,15 @@
 
 namespace eng::render::gl::shaders {
 
+const char* header(GlApi api) {
+    if (api == GlApi::Es)
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2D;\n";
+    return "#version 330 core\n";
+}
+
 #define FOG_GLSL                                                                                   \
     "uniform int uFogMode;\n"                                                                      \
     "uniform vec3 uFogParams;\n" /* start, end, density */                                         \
@@ -44,7 +53,7 @@ namespace eng::render::gl::shaders {
     "    return light;\n"                                                                          \
     "}\n"
 
-const char* const meshVertex = R"(#version 330 core
+const char* const meshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -72,7 +81,7 @@ void main() {
 }
 )";
 
-const char* const meshFragment = "#version 330 core\n" FOG_GLSL LIGHT_GLSL R"(
+const char* const meshFragment = FOG_GLSL LIGHT_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
@@ -88,7 +97,7 @@ void main() {
 }
 )";
 
-const char* const quadVertex = R"(#version 330 core
+const char* const quadVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -114,7 +123,7 @@ void main() {
 }
 )";
 
-const char* const quadFragment = "#version 330 core\n" FOG_GLSL R"(
+const char* const quadFragment = FOG_GLSL R"(
 in vec3 vWorld;
 in vec2 vLocal;
 in vec2 vUV;
@@ -136,7 +145,7 @@ void main() {
 }
 )";
 
-const char* const screenVertex = R"(#version 330 core
+const char* const screenVertex = R"(
 out vec2 vUV;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -145,7 +154,7 @@ void main() {
 }
 )";
 
-const char* const skyVertex = R"(#version 330 core
+const char* const skyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uTint;
@@ -167,13 +176,13 @@ void main() {
 }
 )";
 
-const char* const skyFragment = R"(#version 330 core
+const char* const skyFragment = R"(
 in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* const filterFragment = R"(#version 330 core
+const char* const filterFragment = R"(
 in vec2 vUV;
 uniform sampler2D uTex;
 uniform float uTime;

@@ -1,7 +1,14 @@
 #pragma once
-// GLSL 3.30 sources of the window backend.
+// Shader sources of the window backend, written once in what GLSL 3.30 core and GLSL ES 3.00
+// share: no version line of their own (header() gives it), explicit attribute locations,
+// `in`/`out`, one `fragColor` output, no desktop-only built-ins. Floats and ints are highp
+// on both, so fog and lighting come out the same on a phone as on a desktop.
+#include "engine/render/backend.hpp"
 
 namespace eng::render::gl::shaders {
+
+/// The version line and default precisions that start every shader of `api`.
+const char* header(GlApi api);
 
 /// Lit flat-colour meshes, instanced: per instance a model matrix, a normal matrix, a colour
 /// and an unlit flag.

@@ -6,9 +6,11 @@
 namespace eng::render::gl {
 
 namespace {
-Result<GLuint> compile(GLenum kind, const char* source, const std::string& name) {
+Result<GLuint> compile(GLenum kind, const char* header, const char* source,
+                       const std::string& name) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {header, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -22,10 +24,11 @@ Result<GLuint> compile(GLenum kind, const char* source, const std::string& name)
 }
 } // namespace
 
-Result<GLuint> buildProgram(const char* vertex, const char* fragment, const std::string& name) {
-    auto vs = compile(GL_VERTEX_SHADER, vertex, name + ".vert");
+Result<GLuint> buildProgram(const char* header, const char* vertex, const char* fragment,
+                            const std::string& name) {
+    auto vs = compile(GL_VERTEX_SHADER, header, vertex, name + ".vert");
     if (!vs) return vs.status();
-    auto fs = compile(GL_FRAGMENT_SHADER, fragment, name + ".frag");
+    auto fs = compile(GL_FRAGMENT_SHADER, header, fragment, name + ".frag");
     if (!fs) {
         glDeleteShader(vs.value());
         return fs.status();

@@ -7,8 +7,10 @@
 
 namespace eng::render::gl {
 
-/// A linked program; 0 when compiling failed (the error is in the Status).
-Result<GLuint> buildProgram(const char* vertex, const char* fragment, const std::string& name);
+/// A linked program from sources that `header` (version line, precisions) starts; fails
+/// with the compiler's log.
+Result<GLuint> buildProgram(const char* header, const char* vertex, const char* fragment,
+                            const std::string& name);
 
 /// A colour texture with a depth buffer, drawn into through its framebuffer.
 class Target {

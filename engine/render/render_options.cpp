@@ -28,6 +28,8 @@ Result<RenderOptions> parseRenderOptions(const std::vector<std::string>& args) {
             o.headless = true;
         else if (a == "--fullscreen")
             o.window.fullscreen = true;
+        else if (a == "--gles")
+            o.window.api = GlApi::Es;
         else if (a == "--vsync")
             o.window.vsync = true;
         else if (a == "--width")

@@ -3,6 +3,7 @@
 //   --headless            no window, no GL (the null renderer)
 //   --width N --height N  window size (default 1280 x 720)
 //   --fullscreen          start full screen
+//   --gles                draw through OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
 //   --vsync               vertical sync on (off by default)
 //   --screenshot FILE     write the frame to FILE (PNG) after the render of frame --frames
 //   --frames N            (default 1)

@@ -137,20 +137,25 @@ TEST_F(PrefsManagerTest, ZeroSensitivityIsNeitherAppliedNorWritten) {
     EXPECT_FLOAT_EQ(store().getFloat("sensible"), 80);
 }
 
-TEST_F(PrefsManagerTest, GraphicsSetTheResolutionFromTheNativeSize) {
+TEST_F(PrefsManagerTest, GraphicsScaleTheRenderOfTheStartUpWindowAndKeepItsMode) {
     make();
     rig.start();
     EXPECT_EQ(renderSize(), eng::Vec2(960, 540)) << "normal graphics render at half size";
-    EXPECT_TRUE(render.fullscreen());
+    EXPECT_FALSE(render.fullscreen()) << "the window mode is the player's";
     EXPECT_EQ(render.qualityLevel(), 0);
     prefs->graficosBajos = 1;
     prefs->AplicarGraficos();
     EXPECT_EQ(renderSize(), eng::Vec2(640, 360));
     EXPECT_EQ(render.qualityLevel(), 1);
     EXPECT_EQ(store().getInt("graficosBajos"), 1);
+    EXPECT_FALSE(render.fullscreen());
+    ASSERT_TRUE(render.setFullscreen(true));
+    prefs->graficosBajos = 0;
+    prefs->AplicarGraficos();
+    EXPECT_TRUE(render.fullscreen()) << "a full-screen window stays full screen";
 }
 
-TEST_F(PrefsManagerTest, NativeSizeIsTakenOncePerProcess) {
+TEST_F(PrefsManagerTest, StartUpSizeIsTakenOncePerProcess) {
     PrefsManager::GotResolution = true;
     PrefsManager::ScreenWidth = 1200;
     PrefsManager::ScreenHeight = 900;

@@ -9,9 +9,12 @@ namespace test {
 
 class MainSceneTest : public ::testing::Test {
 protected:
-    GameScene rig{"main"};
+    GameScene rig;
     eng::Engine& engine = rig.engine;
     eng::ScriptedDevice* device = &rig.device;
+
+    /// The services the scene runs on: headless, 1280 x 720 unless a test asks otherwise.
+    explicit MainSceneTest(const eng::ServiceOptions& options = {}) : rig("main", options) {}
 
     void SetUp() override { rig.start(); }
     void step(int frames = 1) { rig.step(frames); }

@@ -1,9 +1,11 @@
 // The main scene in the real window under Xvfb (ctest: game_xvfb): the player in the tavern
-// with a dialogue line and two answers, in English and in Japanese; an achievement notice in
+// with a dialogue line and two answers, in English and in Japanese, on desktop OpenGL and on
+// OpenGL ES, and at phone and tablet window sizes; an achievement notice in
 // English and in Chinese; the debug line; and the boot scene's bar mid-load. GAME_XVFB_KEEP=DIR
 // keeps the pictures.
 #include "Scripts/CargarEscena.hpp"
 #include "Scripts/Controllers/LangController.hpp"
+#include "Scripts/Controllers/PrefsManager.hpp"
 #include "Scripts/LogrosController.hpp"
 #include "Scripts/Objetos e Inventario/InventoryScript.hpp"
 #include "Scripts/Objetos e Inventario/ObjetoScript.hpp"
@@ -61,12 +63,21 @@ fs::path shotsDir() {
     return dir;
 }
 
+/// The window's graphics API and size.
+struct Window {
+    bool gles = false;
+    int width = 1280, height = 720;
+};
+
 /// The game's services in a real window, with a scene loaded; `run` steps it and poses it,
 /// then the last frame is written to NAME.png and read back.
 Shot windowShot(const std::string& name, const std::string& scene,
-                const std::function<bool(eng::Engine&)>& run) {
+                const std::function<bool(eng::Engine&)>& run, const Window& window = {}) {
     fs::path dir = shotsDir();
+    fs::remove_all(dir / "data"); // every shot starts as a first run
     eng::StoragePaths::setOverride(dir / "data");
+    PrefsManager::GotResolution = false;
+    eng::Random::seed(7);
     Shot shot;
     shot.path = dir / (name + ".png");
     {
@@ -75,6 +86,9 @@ Shot windowShot(const std::string& name, const std::string& scene,
         eng::Engine engine(eng::EngineConfig{ULB_SOURCE_DIR, 0.02f});
         eng::ServiceOptions o;
         o.headless = false;
+        o.gles = window.gles;
+        o.width = window.width;
+        o.height = window.height;
         o.navCache = dir / "navcache";
         auto services = eng::installServices(engine, o);
         EXPECT_TRUE(services.ok()) << services.status().message();
@@ -129,20 +143,38 @@ void setLanguage(eng::Engine& engine, int language) {
         if (auto* lang = g->get<LangController>()) lang->LangIndex = language;
 }
 
-Shot tavernShot(int language, const std::string& line, const std::string& a1,
-                const std::string& a2) {
-    return windowShot("tavern_" + std::to_string(language), "Main", [&](eng::Engine& engine) {
-        setLanguage(engine, language);
-        steps(engine, 10);
-        DialogScript* dialog = first<DialogScript>(engine);
-        DecisionesScript* answers = first<DecisionesScript>(engine);
-        EXPECT_TRUE(dialog && answers);
-        if (!dialog || !answers) return false;
-        dialog->nuevoDialogo(line, 1.f, 0.6f, 0.2f, 1.f, true);
-        answers->Nuevas2Decisiones({}, {}, a1, a2, 0.f);
-        steps(engine, 240); // the line types out
-        return true;
-    });
+struct Sample {
+    int language = 1;
+    std::string line, answer1, answer2;
+    bool gles = false;
+    int width = 1280, height = 720;
+};
+
+const Sample English{1, "Good evening, traveller. The road is not safe after dark.",
+                     "Give me a room", "I will keep walking"};
+
+std::string shotName(const Sample& s) {
+    return "tavern_" + std::to_string(s.language) + (s.gles ? "_es_" : "_gl_") +
+           std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+Shot tavernShot(const Sample& sample) {
+    Window window{sample.gles, sample.width, sample.height};
+    return windowShot(
+        shotName(sample), "Main",
+        [&](eng::Engine& engine) {
+            setLanguage(engine, sample.language);
+            steps(engine, 10);
+            DialogScript* dialog = first<DialogScript>(engine);
+            DecisionesScript* answers = first<DecisionesScript>(engine);
+            EXPECT_TRUE(dialog && answers);
+            if (!dialog || !answers) return false;
+            dialog->nuevoDialogo(sample.line, 1.f, 0.6f, 0.2f, 1.f, true);
+            answers->Nuevas2Decisiones({}, {}, sample.answer1, sample.answer2, 0.f);
+            steps(engine, 240); // the line types out
+            return true;
+        },
+        window);
 }
 
 Shot noticeShot(int language, int id, int kind) {
@@ -168,13 +200,60 @@ void expectReadable(const Shot& s) {
 } // namespace
 
 TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInEnglish) {
-    expectReadable(tavernShot(1, "Good evening, traveller. The road is not safe after dark.",
-                              "Give me a room", "I will keep walking"));
+    expectReadable(tavernShot(English));
 }
 
 TEST(GameWindow, TavernWithADialogueLineAndTwoAnswersInJapanese) {
-    expectReadable(tavernShot(8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。", "部屋を頼む",
-                              "このまま歩き続ける"));
+    expectReadable(tavernShot({8, "こんばんは、旅の方。日が暮れたら道は危ないですよ。",
+                               "部屋を頼む", "このまま歩き続ける"}));
+}
+
+// The same frame through both APIs: shaders, fog, lights, text atlases, the scaled 3D image
+// and the read-back must agree. Software rasterisers may round a channel differently at a
+// triangle edge, so a pixel may be off by a little and a few edge pixels by more.
+TEST(GameWindow, TavernOnOpenGlEsMatchesDesktopOpenGl) {
+    Sample es = English;
+    es.gles = true;
+    Shot core = tavernShot(English), phone = tavernShot(es);
+    ASSERT_EQ(core.image.width, phone.image.width);
+    ASSERT_EQ(core.image.height, phone.image.height);
+    ASSERT_GT(core.image.width, 0);
+    constexpr int Tolerance = 4; // per channel, of 255
+    int worst = 0;
+    size_t over = 0, pixels = core.image.rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(
+                d, std::abs(int(core.image.rgba[i * 4 + c]) - int(phone.image.rgba[i * 4 + c])));
+        worst = std::max(worst, d);
+        over += d > Tolerance;
+    }
+    std::printf("ES against core: largest channel difference %d/255, %zu of %zu pixels over %d\n",
+                worst, over, pixels, Tolerance);
+    EXPECT_LE(double(over) / double(pixels), 0.001) << core.path << " / " << phone.path;
+    expectReadable(phone);
+}
+
+// Phone and tablet windows, windowed: the picture is the window's size (the graphics step
+// scales the render, not the window) and the dialogue box still carries its text.
+TEST(GameWindow, TavernAtPhoneAndTabletSizes) {
+    struct Case {
+        int width, height;
+        bool gles;
+    };
+    for (Case c : {Case{2400, 1080, true}, Case{2340, 1080, false}, Case{1920, 1080, true},
+                   Case{1280, 720, false}, Case{2048, 1536, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Sample s = English;
+        s.gles = c.gles;
+        s.width = c.width;
+        s.height = c.height;
+        Shot shot = tavernShot(s);
+        EXPECT_EQ(shot.image.width, c.width);
+        EXPECT_EQ(shot.image.height, c.height);
+        expectReadable(shot);
+    }
 }
 
 TEST(GameWindow, AchievementNoticeInEnglish) {

@@ -1,6 +1,6 @@
 // The real window, drawn by Mesa's software renderer under Xvfb (ctest: render_xvfb).
 // Each case renders the greybox room fixture, writes a screenshot, reads the PNG back and
-// looks at the pixels.
+// looks at the pixels, once on desktop OpenGL and once on OpenGL ES.
 #include "engine/core/engine.hpp"
 #include "engine/render/filters.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -49,12 +49,13 @@ public:
     static void Reflect(ClassBuilder<LateProbe>&) {}
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::TestWithParam<GlApi> {
 protected:
     void SetUp() override {
         engine = std::make_unique<Engine>();
         WindowOptions o;
         o.title = "render window test";
+        o.api = GetParam();
         auto gl = GlRenderer::create(o);
         ASSERT_TRUE(gl) << gl.status().message();
         rs = &engine->addSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
@@ -74,7 +75,8 @@ protected:
         // RENDER_XVFB_KEEP=DIR keeps the pictures there for a look.
         const char* keep = std::getenv("RENDER_XVFB_KEEP");
         std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path().string();
-        auto path = dir / ("render_xvfb_" + name + ".png");
+        const char* api = GetParam() == GlApi::Es ? "_es" : "_gl";
+        auto path = dir / ("render_xvfb_" + name + api + ".png");
         Status saved = rs->saveScreenshot(path.string());
         EXPECT_TRUE(saved) << saved.message();
         auto img = readPng(path.string());
@@ -97,7 +99,7 @@ protected:
     MeshRenderer* farMarker = nullptr;
 };
 
-TEST_F(WindowTest, RoomShowsLitCapsuleFogAndOverlayInk) {
+TEST_P(WindowTest, RoomShowsLitCapsuleFogAndOverlayInk) {
     Image2D img = run(3, "room");
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
@@ -137,7 +139,7 @@ TEST_F(WindowTest, RoomShowsLitCapsuleFogAndOverlayInk) {
     EXPECT_LT(distance(at(img, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2), fixture::ButtonColor), 0.02f);
 }
 
-TEST_F(WindowTest, SunLightsTheFacesTurnedTowardsIt) {
+TEST_P(WindowTest, SunLightsTheFacesTurnedTowardsIt) {
     // With the lamp off, the sun (travelling towards -X) lights the left wall's inner face,
     // whose normal is +X, and not the right wall's.
     engine->scene()->findObject("Lamp")->get<Light>()->setEnabled(false);
@@ -147,7 +149,7 @@ TEST_F(WindowTest, SunLightsTheFacesTurnedTowardsIt) {
     EXPECT_GT(left, right + 0.05f);
 }
 
-TEST_F(WindowTest, GreyFilterGreysTheViewButNotTheOverlay) {
+TEST_P(WindowTest, GreyFilterGreysTheViewButNotTheOverlay) {
     camera->gameObject().addComponent<GrayscaleFilter>();
     Image2D img = run(2, "grey");
     Pixel c = project(img, capsule->transform().position());
@@ -157,7 +159,7 @@ TEST_F(WindowTest, GreyFilterGreysTheViewButNotTheOverlay) {
     EXPECT_LT(distance(at(img, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2), fixture::ButtonColor), 0.02f);
 }
 
-TEST_F(WindowTest, ScareFiltersDarkenTheCornersAndTearTheView) {
+TEST_P(WindowTest, ScareFiltersDarkenTheCornersAndTearTheView) {
     Image2D plain = run(2, "plain");
     GameObject& eye = camera->gameObject();
     eye.addComponent<VignetteFilter>()->amount = 0.8f;
@@ -177,7 +179,7 @@ TEST_F(WindowTest, ScareFiltersDarkenTheCornersAndTearTheView) {
     EXPECT_GT(changed, 500);
 }
 
-TEST_F(WindowTest, OneOffRenderIntoTextureShowsInAWidgetImage) {
+TEST_P(WindowTest, OneOffRenderIntoTextureShowsInAWidgetImage) {
     RenderTexture& rt = rs->createRenderTexture("jump", 320, 180);
     TextureId shown = rt.texture;
     auto* probe = engine->scene()->createObject("Picture").addComponent<LateProbe>();
@@ -200,7 +202,7 @@ TEST_F(WindowTest, OneOffRenderIntoTextureShowsInAWidgetImage) {
     EXPECT_GT(inPicture.r, inPicture.g + 0.15f);
 }
 
-TEST_F(WindowTest, WorldSpaceListsDrawInTheSceneWithDepth) {
+TEST_P(WindowTest, WorldSpaceListsDrawInTheSceneWithDepth) {
     // A 100 x 50 pixel canvas, one centimetre a pixel, standing above the capsule; a second
     // one hidden behind the back wall.
     auto canvasAt = [](const Vec3& corner, const Color& c) {
@@ -223,7 +225,7 @@ TEST_F(WindowTest, WorldSpaceListsDrawInTheSceneWithDepth) {
     EXPECT_GT(distance(hidden, {0.9f, 0.1f, 0.9f}), 0.3f) << "the wall in front hides it";
 }
 
-TEST_F(WindowTest, RenderScaleKeepsWindowPixels) {
+TEST_P(WindowTest, RenderScaleKeepsWindowPixels) {
     ASSERT_TRUE(rs->setResolution(640, 360, false));
     EXPECT_EQ(rs->screen().text(),
               "640 x 360 @ " + std::to_string(rs->screen().refreshRate) + "Hz");
@@ -232,5 +234,22 @@ TEST_F(WindowTest, RenderScaleKeepsWindowPixels) {
     Pixel c = project(img, capsule->transform().position());
     EXPECT_GT(c.r, c.g + 0.15f);
 }
+
+TEST(WindowSize, ASizeTheWindowCannotTakeNamesTheAllowedRange) {
+    for (auto [w, h] : {std::pair{20, 720}, std::pair{1280, 40000}}) {
+        WindowOptions o;
+        o.width = w;
+        o.height = h;
+        auto gl = GlRenderer::create(o);
+        ASSERT_FALSE(gl) << w << " x " << h;
+        EXPECT_NE(gl.status().message().find("each side must be 64 to "), std::string::npos)
+            << gl.status().message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothApis, WindowTest, ::testing::Values(GlApi::Core, GlApi::Es),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return info.param == GlApi::Es ? "OpenGlEs" : "OpenGl";
+                         });
 
 } // namespace

@@ -7,7 +7,7 @@ using eng::parseCommandLine;
 TEST(CommandLine, ParsesEveryOption) {
     auto r = parseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed",
                                "42", "--data-dir", "/tmp/d", "--scene", "Main", "--width", "640",
-                               "--height", "360", "--screenshot", "out.png"});
+                               "--height", "360", "--screenshot", "out.png", "--gles"});
     ASSERT_TRUE(r.ok()) << r.status().message();
     const eng::AppOptions& o = r.value();
     EXPECT_TRUE(o.headless);
@@ -19,6 +19,8 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_TRUE(o.gles);
+    EXPECT_FALSE(parseCommandLine({})->gles) << "desktop OpenGL by default";
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
@@ -34,7 +36,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         {{"--fixed-dt", "abc"}, "--fixed-dt: needs seconds"},
         {{"--seed", "-3"}, "--seed: needs a number"},
         {{"--scene"}, "--scene: needs a value"},
-        {{"--width", "10"}, "--width: needs pixels"},
+        {{"--width", "10"}, "--width: needs pixels from 64 to 16384"},
+        {{"--height", "20000"}, "--height: needs pixels from 64 to 16384"},
     };
     for (auto& c : cases) {
         auto r = parseCommandLine(c.args);

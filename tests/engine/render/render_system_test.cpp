@@ -196,8 +196,10 @@ TEST_F(Screen, HeadlessScreenshotsFailWithAReason) {
 
 TEST(Options, CommandLine) {
     auto o = parseRenderOptions({"game", "--seed", "4", "--headless", "--width", "800", "--height",
-                                 "600", "--screenshot", "out.png", "--frames", "30"});
+                                 "600", "--screenshot", "out.png", "--frames", "30", "--gles"});
     ASSERT_TRUE(o) << o.status().message();
+    EXPECT_EQ(o->window.api, GlApi::Es);
+    EXPECT_EQ(parseRenderOptions({})->window.api, GlApi::Core);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->window.width, 800);
     EXPECT_EQ(o->window.height, 600);
