@@ -58,10 +58,12 @@ PhysicsSystem::PhysicsSystem()
     // Static colliders only move when we move them, and we update their bounds then.
     bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setGravity(bt::vec(gravity_));
+    watchChannel_ = Transform::openWatchChannel();
 }
 
 PhysicsSystem::~PhysicsSystem() {
     clearAll();
+    Transform::closeWatchChannel(watchChannel_);
 }
 
 btCollisionWorld& PhysicsSystem::bulletWorld() {
@@ -131,6 +133,10 @@ bool PhysicsSystem::tearingDown(const Component& c) const {
 }
 
 void PhysicsSystem::clearAll() {
+    for (auto& [t, list] : watchedBy_)
+        const_cast<Transform*>(t)->setWatched(watchChannel_, false);
+    watchedBy_.clear();
+    flagged_.clear();
     for (auto& p : proxies_) {
         if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
         p->collider->proxy_ = nullptr;
@@ -159,6 +165,8 @@ void PhysicsSystem::addCollider(Collider& c) {
     p.trigger = c.isTrigger;
     c.proxy_ = &p;
     proxies_.push_back(std::move(owned));
+    watch(p, true);
+    flag(p);
     attach(p);
     p.scale = c.transform().lossyScale();
     p.pos = c.framePosition();
@@ -174,6 +182,8 @@ void PhysicsSystem::removeCollider(Collider& c) {
     std::unique_ptr<ColliderProxy> owned = std::move(*it);
     proxies_.erase(it);
     c.proxy_ = nullptr;
+    watch(*p, false);
+    if (p->flagged) flagged_.erase(std::find(flagged_.begin(), flagged_.end(), p));
     if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
     if (p->body) rebuildCompound(*p->body);
     triggers_.remove(c);
@@ -188,6 +198,40 @@ void PhysicsSystem::colliderDestroyed(Collider& c) {
 
 void PhysicsSystem::refreshCollider(Collider& c) {
     if (ColliderProxy* p = c.proxy_) syncProxy(*p, false);
+}
+
+void PhysicsSystem::colliderFieldsChanged(Collider& c) {
+    if (ColliderProxy* p = c.proxy_) flag(*p);
+}
+
+void PhysicsSystem::flag(ColliderProxy& p) {
+    if (p.flagged) return;
+    p.flagged = true;
+    flagged_.push_back(&p);
+}
+
+void PhysicsSystem::watch(ColliderProxy& p, bool on) {
+    Transform& t = p.collider->transform();
+    auto& list = watchedBy_[&t];
+    if (on) {
+        list.push_back(&p);
+        t.setWatched(watchChannel_, true);
+        return;
+    }
+    list.erase(std::remove(list.begin(), list.end(), &p), list.end());
+    if (!list.empty()) return;
+    watchedBy_.erase(&t);
+    t.setWatched(watchChannel_, false);
+}
+
+const std::vector<ColliderProxy*>& PhysicsSystem::movers() {
+    if (moversDirty_) {
+        movers_.clear();
+        for (auto& p : proxies_)
+            if (p->moves()) movers_.push_back(p.get());
+        moversDirty_ = false;
+    }
+    return movers_;
 }
 
 void PhysicsSystem::attach(ColliderProxy& p) {
@@ -205,6 +249,9 @@ void PhysicsSystem::attach(ColliderProxy& p) {
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     p.object.setCollisionFlags(flags | (p.moves() ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                   : btCollisionObject::CF_STATIC_OBJECT));
+    // As Bullet does for static bodies: a sleeping object is left out of the per-step
+    // bounds update; we update its box when we move it.
+    p.object.forceActivationState(p.moves() ? ACTIVE_TAG : ISLAND_SLEEPING);
 }
 
 void PhysicsSystem::reattachAll() {
@@ -269,16 +316,37 @@ void PhysicsSystem::syncProxy(ColliderProxy& p, bool full) {
     placeProxy(p);
 }
 
+// Only the colliders whose transforms changed since the last sync; without a watch channel
+// (all taken by other worlds), every collider.
+void PhysicsSystem::syncMovedProxies() {
+    if (watchChannel_ < 0) {
+        for (auto& p : proxies_)
+            syncProxy(*p, false);
+        return;
+    }
+    Transform::drainChanged(watchChannel_, changed_);
+    for (Transform* t : changed_)
+        if (auto it = watchedBy_.find(t); it != watchedBy_.end())
+            for (ColliderProxy* p : it->second)
+                syncProxy(*p, false);
+}
+
 void PhysicsSystem::syncTransforms(bool full) {
     const uint64_t changes = Transform::changeCount();
     if (!full && !structureChanged_ && changes == syncedChanges_) return;
     // Colliders and bodies added since the last sync are read whole: their fields are
     // usually set just after addComponent.
-    full = full || structureChanged_;
     for (auto& r : bodies_)
-        syncBody(*r, full);
-    for (size_t i = 0; i < proxies_.size(); ++i)
-        syncProxy(*proxies_[i], full);
+        syncBody(*r, full || structureChanged_);
+    syncMovedProxies();
+    if (full)
+        for (ColliderProxy* p : movers())
+            syncProxy(*p, true);
+    for (ColliderProxy* p : flagged_) {
+        p->flagged = false;
+        syncProxy(*p, true);
+    }
+    flagged_.clear();
     for (auto& r : bodies_) {
         if (r->partsDirty)
             rebuildCompound(*r);
