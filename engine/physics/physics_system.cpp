@@ -7,6 +7,7 @@
 #include "engine/physics/proxies.hpp"
 #include "engine/physics/rigidbody.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 
 namespace eng {
@@ -34,6 +35,74 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet's islands, built from the rigid bodies alone (the stock manager walks every
+/// collision object twice a step). Static and kinematic objects never merge islands.
+class BodyIslands : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* b = bodies_[i];
+            if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
+            b->setCompanionId(-1);
+            b->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* b = bodies_[i];
+            if (b->isStaticOrKinematicObject()) {
+                b->setIslandTag(-1);
+                b->setCompanionId(-2);
+                continue;
+            }
+            b->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = b->getWorldArrayIndex();
+            b->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& bodies_;
+};
+
+/// Bullet's world with its per-step passes over every collision object narrowed to the
+/// rigid bodies. Static colliders are the most and move only when we move them; they and
+/// the controller and body-part objects get their boxes updated when the sync places them.
+class BodyWorld : public btDiscreteDynamicsWorld {
+public:
+    BodyWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+              btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager =
+            new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+                b->saveKinematicState(dt);
+        }
+    }
+    using btDiscreteDynamicsWorld::addRigidBody;
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        // A body made static keeps no island of its dynamic days.
+        if (body->isStaticOrKinematicObject()) body->setIslandTag(-1);
+    }
+};
+
 btTransform proxyTransform(const ColliderProxy& p) {
     return bt::pose(p.pos, p.rot) *
            btTransform(btQuaternion::getIdentity(), bt::vec(p.built.offset));
@@ -47,7 +116,7 @@ struct PhysicsSystem::Bullet {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BodyWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 PhysicsSystem::PhysicsSystem()

@@ -170,7 +170,8 @@ void RenderSystem::remove(Renderer& r) {
 }
 
 void RenderSystem::boundsChanged(Renderer& r) {
-    if (r.system_ != this || r.boundsQueued_ || r.variableBounds()) return;
+    // Before the first culling render the grid is filled whole.
+    if (!gridFilled_ || r.system_ != this || r.boundsQueued_ || r.variableBounds()) return;
     r.boundsQueued_ = true;
     boundsQueue_.push_back(&r);
 }
@@ -184,9 +185,11 @@ void RenderSystem::refreshBounds() {
     auto place = [&](Renderer& r) {
         grid_.place(r, r.localBounds().transformed(r.transform().localToWorldMatrix()));
     };
-    if (watchChannel_ < 0) { // every channel taken: re-read them all
+    if (!gridFilled_ || watchChannel_ < 0) { // without a channel: re-read them all
+        Transform::drainChanged(watchChannel_, moved_);
         for (Renderer* r : renderers_)
             if (!r->variableBounds()) place(*r);
+        gridFilled_ = true;
     } else {
         Transform::drainChanged(watchChannel_, moved_);
         for (Transform* t : moved_)

@@ -140,6 +140,7 @@ private:
     int watchChannel_ = -1; // renderers' transforms
     std::unordered_map<const Transform*, std::vector<Renderer*>> onTransform_;
     std::vector<Renderer*> boundsQueue_; // added or with new local bounds
+    bool gridFilled_ = false;            // false until the first culling render
     std::vector<Transform*> moved_;      // scratch for the drained queue
     mutable bool visibilityAsked_ = false;
     std::map<std::string, RenderTexture> textures_;
