@@ -79,9 +79,9 @@ void buildField(Scene& scene, int boxes) {
     cam->farClipPlane = 250;
 }
 
-double median(std::vector<double> v) {
+double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
 }
 
 void BM_StaticWorldFrame(benchmark::State& state) {
@@ -92,15 +92,17 @@ void BM_StaticWorldFrame(benchmark::State& state) {
     }
     engine.activateScene(std::make_unique<Scene>(engine, "StaticWorld"));
     buildField(*engine.scene(), int(state.range(0)));
-    for (int i = 0; i < 10; ++i)
-        engine.step(1 / 60.f); // the broadphase settles its static set
+    // Bullet re-balances a freshly loaded static tree over its first hundred or so steps.
+    for (int i = 0; i < 200; ++i)
+        engine.step(1 / 60.f);
     std::vector<double> us;
     for (auto _ : state) {
         auto t0 = Clock::now();
         engine.step(1 / 60.f);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    state.counters["frame_us_median"] = median(us);
+    state.counters["frame_us_median"] = quantile(us, 0.5);
+    state.counters["frame_us_p99"] = quantile(us, 0.99);
 }
 BENCHMARK(BM_StaticWorldFrame)
     ->Arg(1000)
@@ -108,7 +110,7 @@ BENCHMARK(BM_StaticWorldFrame)
     ->Arg(50000)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
-    ->Iterations(2000);
+    ->Iterations(5000);
 
 } // namespace
 

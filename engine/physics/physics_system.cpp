@@ -170,7 +170,9 @@ bool PhysicsSystem::layersCollide(int a, int b) const {
 
 void PhysicsSystem::fixedStep(float dt) {
     syncTransforms(true);
+    const int fixedBefore = bt_->broadphase.m_sets[1].m_leaves;
     bt_->world.stepSimulation(dt, 0, dt);
+    limitStaticRebalance(fixedBefore);
     writeBackBodies();
     syncTransforms();
     world2D_->step(dt);
@@ -179,6 +181,18 @@ void PhysicsSystem::fixedStep(float dt) {
     deliverTriggerEvents();
     deliverCollisionEvents();
     world2D_->deliverEvents();
+}
+
+// Bullet's broadphase moves objects that stopped moving into its fixed tree and then
+// re-inserts a hundredth of that tree's leaves per step until it has gone through all of
+// them: right after a load that settles the new tree, but after one resting object it would
+// cost a large static world up to a millisecond a step for two seconds. The round goes on
+// only as long as what actually entered the tree warrants.
+void PhysicsSystem::limitStaticRebalance(int fixedBefore) {
+    btDbvtBroadphase& b = bt_->broadphase;
+    const int entered = b.m_sets[1].m_leaves - fixedBefore;
+    if (entered > 0 && b.m_fixedleft == b.m_sets[1].m_leaves)
+        b.m_fixedleft = std::min(b.m_fixedleft, 4 * entered);
 }
 
 void PhysicsSystem::sceneUnloading(Scene& scene) {
