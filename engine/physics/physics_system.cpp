@@ -416,7 +416,7 @@ void PhysicsSystem::syncMovedProxies() {
 
 void PhysicsSystem::syncTransforms(bool full) {
     const uint64_t changes = Transform::changeCount();
-    if (!full && !structureChanged_ && changes == syncedChanges_) return;
+    if (!full && !structureChanged_ && flagged_.empty() && changes == syncedChanges_) return;
     // Colliders and bodies added since the last sync are read whole: their fields are
     // usually set just after addComponent.
     for (auto& r : bodies_)

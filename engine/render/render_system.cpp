@@ -309,7 +309,7 @@ void RenderSystem::renderCamera(Camera& cam) {
     refreshBounds();
     View v = buildView(cam);
     if (!v.target) return; // the screen is drawn whole in the render phase
-    backend_->drawView(v);
+    if (backend_->wantsViews()) backend_->drawView(v);
     ++v.target->renders;
 }
 
@@ -347,7 +347,7 @@ void RenderSystem::renderPhase() {
             continue;
         }
         View v = buildView(*c);
-        backend_->drawView(v);
+        if (backend_->wantsViews()) backend_->drawView(v);
         if (v.target) ++v.target->renders;
     }
     drawScreenOverlays();
