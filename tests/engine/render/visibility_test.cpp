@@ -125,10 +125,11 @@ TEST_F(Visibility, CachedBoundsFollowMovesMeshesAndCells) {
     frame();
     for (MeshRenderer* r : field) { // the view reaches about 1.03 z to either side
         const Vec3 p = r->transform().position();
-        if (p.z > 0 && std::abs(p.x) < 0.8f * p.z)
+        if (p.z > 0 && std::abs(p.x) < 0.8f * p.z) {
             EXPECT_TRUE(r->isVisible()) << math::toString(p);
-        else if (p.z < 0 || std::abs(p.x) > 1.3f * p.z)
+        } else if (p.z < 0 || std::abs(p.x) > 1.3f * p.z) {
             EXPECT_FALSE(r->isVisible()) << math::toString(p);
+        }
     }
     EXPECT_FALSE(mover->isVisible());
     EXPECT_FALSE(grower->isVisible());
