@@ -79,6 +79,12 @@ void buildField(Scene& scene, int boxes) {
     cam->farClipPlane = 250;
 }
 
+// The timed frames, apart from the warm-up ones for profilers
+// (valgrind --toggle-collect='*timedFrame*').
+[[gnu::noinline]] void timedFrame(Engine& engine) {
+    engine.step(1 / 60.f);
+}
+
 double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
@@ -92,13 +98,13 @@ void BM_StaticWorldFrame(benchmark::State& state) {
     }
     engine.activateScene(std::make_unique<Scene>(engine, "StaticWorld"));
     buildField(*engine.scene(), int(state.range(0)));
-    // Bullet re-balances a freshly loaded static tree over its first hundred or so steps.
-    for (int i = 0; i < 200; ++i)
+    // The static tree settles (and is rebuilt once) over the first steps.
+    for (int i = 0; i < 30; ++i)
         engine.step(1 / 60.f);
     std::vector<double> us;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        engine.step(1 / 60.f);
+        timedFrame(engine);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     state.counters["frame_us_median"] = quantile(us, 0.5);

@@ -172,7 +172,7 @@ void PhysicsSystem::fixedStep(float dt) {
     syncTransforms(true);
     const int fixedBefore = bt_->broadphase.m_sets[1].m_leaves;
     bt_->world.stepSimulation(dt, 0, dt);
-    limitStaticRebalance(fixedBefore);
+    settleStaticTree(fixedBefore);
     writeBackBodies();
     syncTransforms();
     world2D_->step(dt);
@@ -185,14 +185,21 @@ void PhysicsSystem::fixedStep(float dt) {
 
 // Bullet's broadphase moves objects that stopped moving into its fixed tree and then
 // re-inserts a hundredth of that tree's leaves per step until it has gone through all of
-// them: right after a load that settles the new tree, but after one resting object it would
-// cost a large static world up to a millisecond a step for two seconds. The round goes on
-// only as long as what actually entered the tree warrants.
-void PhysicsSystem::limitStaticRebalance(int fixedBefore) {
+// them. After a load its tree, built one insertion at a time, is deep, and the round costs a
+// large static world up to a millisecond a step for two seconds; after one resting object
+// it would cost the same for nothing. A load's worth of new leaves (256 or more at once)
+// gets the tree rebuilt from the top instead (45 ms for 50,000 leaves, once), and a few new
+// leaves only a short round.
+void PhysicsSystem::settleStaticTree(int fixedBefore) {
     btDbvtBroadphase& b = bt_->broadphase;
     const int entered = b.m_sets[1].m_leaves - fixedBefore;
-    if (entered > 0 && b.m_fixedleft == b.m_sets[1].m_leaves)
-        b.m_fixedleft = std::min(b.m_fixedleft, 4 * entered);
+    if (entered <= 0 || b.m_fixedleft != b.m_sets[1].m_leaves) return;
+    if (entered >= 256) {
+        b.m_sets[1].optimizeTopDown(2); // splits all the way down: the leaf-pairing pass is slow
+        b.m_fixedleft = 0;
+        return;
+    }
+    b.m_fixedleft = std::min(b.m_fixedleft, 4 * entered);
 }
 
 void PhysicsSystem::sceneUnloading(Scene& scene) {

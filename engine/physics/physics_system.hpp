@@ -105,7 +105,7 @@ private:
     void rebuildShape(ColliderProxy& p);
     void attach(ColliderProxy& p);
     void reattachAll();
-    void limitStaticRebalance(int fixedBefore);
+    void settleStaticTree(int fixedBefore);
     void writeBackBodies();
     void findTriggerPairs();
     void findContactPairs();
