@@ -329,6 +329,9 @@ void RenderSystem::renderPhase() {
         for (Renderer* r : variable_)
             if (r->isActiveAndEnabled()) r->prepare();
         refreshBounds();
+    } else {
+        // Keeps the queue short; the grid is filled whole when culling starts.
+        Transform::drainChanged(watchChannel_, moved_);
     }
     std::vector<Camera*> order;
     for (Camera* c : cameras_)
