@@ -164,6 +164,7 @@ void Engine::objectActivated(GameObject& obj) {
 }
 
 void Engine::componentAwoken(Component& c) {
+    if (!c.classInfo().perFrame) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         c.updateSlot_ = behaviours_.size();
         behaviours_.push_back({b, c.executionOrder(), c.sceneOrder()});

@@ -7,38 +7,132 @@
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
 
 // ---- Transform ---------------------------------------------------------------------------
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+struct WatchChannels {
+    std::array<std::vector<Transform*>, Transform::MaxWatchChannels> queues;
+    uint32_t open = 0;
+};
+WatchChannels& watchChannels() {
+    static WatchChannels channels;
+    return channels;
+}
+} // namespace
+
+Transform::~Transform() {
+    if (!queued_) return;
+    auto& queues = watchChannels().queues;
+    for (int c = 0; c < MaxWatchChannels; ++c)
+        if ((queued_ >> c) & 1u)
+            queues[c].erase(std::find(queues[c].begin(), queues[c].end(), this));
+}
+
+void Transform::changed() {
+    ++changes_;
+    invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    if (uint8_t fresh = watched_ & ~queued_) {
+        auto& queues = watchChannels().queues;
+        for (int c = 0; c < MaxWatchChannels; ++c)
+            if ((fresh >> c) & 1u) queues[c].push_back(this);
+        queued_ |= fresh;
+    }
+    for (Transform* child : children_)
+        child->invalidateWorld();
+}
+
+// The same products as composing the locals up the chain each time, so cached and fresh
+// reads give the same bits.
+void Transform::updateWorld() const {
+    if (!worldDirty_) return;
+    const Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) *
+                       glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        world_ = parent_->world_ * local;
+        worldPos_ = Vec3(parent_->world_ * Vec4(localPos_, 1));
+        worldRot_ = glm::normalize(parent_->worldRot_ * localRot_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldPos_ = localPos_;
+        worldRot_ = localRot_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+int Transform::openWatchChannel() {
+    WatchChannels& w = watchChannels();
+    for (int c = 0; c < MaxWatchChannels; ++c)
+        if (!((w.open >> c) & 1u)) {
+            w.open |= 1u << c;
+            return c;
+        }
+    return -1;
+}
+
+void Transform::closeWatchChannel(int channel) {
+    if (channel < 0 || channel >= MaxWatchChannels) return;
+    WatchChannels& w = watchChannels();
+    for (Transform* t : w.queues[channel])
+        t->queued_ &= uint8_t(~(1u << channel));
+    w.queues[channel].clear();
+    w.open &= ~(1u << channel);
+}
+
+void Transform::setWatched(int channel, bool on) {
+    if (channel < 0 || channel >= MaxWatchChannels) return;
+    const uint8_t bit = uint8_t(1u << channel);
+    // A watched transform is either clean or queued; reading the pose makes it clean.
+    updateWorld();
+    watched_ = on ? watched_ | bit : watched_ & ~bit;
+}
+
+void Transform::drainChanged(int channel, std::vector<Transform*>& out) {
+    out.clear();
+    if (channel < 0 || channel >= MaxWatchChannels) return;
+    out.swap(watchChannels().queues[channel]);
+    const uint8_t keep = uint8_t(~(1u << channel));
+    for (Transform* t : out) {
+        t->queued_ &= keep;
+        t->updateWorld();
+    }
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPos_) : localPos_;
+    updateWorld();
+    return worldPos_;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRot_) : localRot_;
+    updateWorld();
+    return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 void Transform::setPosition(const Vec3& p) {
     localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    ++changes_;
+    changed();
 }
 
 void Transform::setRotation(const Quat& q) {
     localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    ++changes_;
+    changed();
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -150,7 +244,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         scene.removeRoot(owner_);
     }
     parent_ = parent;
-    ++changes_;
+    changed();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -161,6 +255,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        changed();
     }
     bool parentActive = parent_ ? parent_->owner_.activeInHierarchy() : scene.live();
     owner_.propagateActive(parentActive);

@@ -54,6 +54,7 @@ private:
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -65,19 +66,19 @@ public:
     Vec3 localEulerAngles() const { return math::toEuler(localRot_); }
     void setLocalPosition(const Vec3& p) {
         localPos_ = p;
-        ++changes_;
+        changed();
     }
     void setLocalRotation(const Quat& q) {
         localRot_ = glm::normalize(q);
-        ++changes_;
+        changed();
     }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        ++changes_;
+        changed();
     }
     void setLocalEulerAngles(const Vec3& e) {
         localRot_ = math::fromEuler(e);
-        ++changes_;
+        changed();
     }
     /// Bumped by every change of any transform's pose or parent; services that mirror
     /// transforms (physics) compare it to skip their sync when nothing moved.
@@ -110,8 +111,27 @@ public:
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
     Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
     Vec3 transformVector(const Vec3& v) const;
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const {
+        updateWorld();
+        return world_;
+    }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+    /// Watch channels tell a service that mirrors transforms (physics proxies, culling cells)
+    /// which of the transforms it follows changed, without scanning them all. A service opens
+    /// a channel and watches its transforms; every change of a watched transform's world pose
+    /// (its own, an ancestor's, a new parent) queues it once until the service drains the
+    /// queue. At most `MaxWatchChannels` channels are open at a time.
+    static constexpr int MaxWatchChannels = 8;
+    /// A free channel, or -1 when all are open.
+    static int openWatchChannel();
+    /// Unwatches nothing: the service unwatches its transforms first. Drops the queue.
+    static void closeWatchChannel(int channel);
+    void setWatched(int channel, bool on);
+    bool watched(int channel) const { return channel >= 0 && (watched_ >> channel) & 1u; }
+    /// Moves the queue of `channel` into `out` (cleared first): each changed transform once,
+    /// in the order of their first change, with its world pose up to date.
+    static void drainChanged(int channel, std::vector<Transform*>& out);
 
     Transform* parent() const { return parent_; }
     /// Re-parents; with keepWorldPose the world position, rotation and scale are kept.
@@ -131,12 +151,27 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    /// The local pose or the parent changed: counts the change and invalidates the world
+    /// poses of this transform and its descendants.
+    void changed();
+    void invalidateWorld();
+    void updateWorld() const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPos_{0};
     Quat localRot_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    // The world pose, valid while !worldDirty_. A dirty transform has only dirty
+    // descendants (a pose is computed after its parent's), so invalidation stops at one.
+    mutable Mat4 world_{1};
+    mutable Vec3 worldPos_{0};
+    mutable Quat worldRot_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable bool worldDirty_ = true;
+    uint8_t watched_ = 0; // watch channels, one bit each
+    uint8_t queued_ = 0;  // channels whose queue holds this transform
     inline static uint64_t changes_ = 0;
 };
 

@@ -311,6 +311,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     int executionOrder = 0;
+    /// A behaviour class with an Update, LateUpdate or FixedUpdate of its own; the frame
+    /// loop visits only these.
+    bool perFrame = false;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -446,8 +449,13 @@ template <typename C> const ClassInfo& classInfoOf() {
         if constexpr (!std::is_abstract_v<C>)
             i.create = [] { return std::unique_ptr<Component>(new C()); };
         ClassBuilder<C> b(i);
-        if constexpr (std::is_base_of_v<Behaviour, C>)
+        if constexpr (std::is_base_of_v<Behaviour, C>) {
             b.template field<bool>("enabled", static_cast<bool C::*>(&Behaviour::enabled_));
+            using Inherited = void (Behaviour::*)();
+            i.perFrame = !std::is_same_v<decltype(&C::Update), Inherited> ||
+                         !std::is_same_v<decltype(&C::LateUpdate), Inherited> ||
+                         !std::is_same_v<decltype(&C::FixedUpdate), Inherited>;
+        }
         C::Reflect(b);
         return &i;
     }();

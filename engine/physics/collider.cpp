@@ -59,6 +59,10 @@ void Collider::OnDestroy() {
     if (auto* s = engine().system<PhysicsSystem>()) s->colliderDestroyed(*this);
 }
 
+void Collider::fieldsChanged() {
+    if (auto* s = engine().system<PhysicsSystem>()) s->colliderFieldsChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return isController() ? nullptr : nearestEnabledInParents<Rigidbody>(transform());
 }

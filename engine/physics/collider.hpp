@@ -3,8 +3,9 @@
 // rigid body on its object or an ancestor; without one it is static. Its layer is its
 // object's layer. Disabled colliders and colliders on inactive objects take part in nothing.
 //
-// Shape fields (size, radius, centre, trigger flag) may change at run time; the world picks
-// the change up at its next sync (every fixed step, and before a query when a transform moved).
+// Shape fields (size, radius, centre, trigger flag) may change at run time. The world reads
+// those of moving colliders at every fixed step, those of static ones when their transform
+// changes or after fieldsChanged(); colliders are read whole when they are enabled.
 #include "engine/core/reflect.hpp"
 #include "engine/physics/geometry.hpp"
 
@@ -65,6 +66,10 @@ public:
     virtual Quat frameRotation() const { return transform().rotation(); }
     /// True while the physics world holds this collider.
     bool registered() const { return proxy_ != nullptr; }
+    /// Fields of moving colliders (on a rigid body, controllers) are read every fixed step;
+    /// those of a static collider when it is enabled and when its transform changes. After
+    /// editing a static collider's fields otherwise, call this.
+    void fieldsChanged();
 
     virtual ShapeKey shapeKey(const Vec3& scale) const = 0;
     virtual BuiltShape buildShape(const Vec3& scale) const = 0;
@@ -151,7 +156,10 @@ public:
             .field("builtin", &MeshCollider::builtin)
             .field("convex", &MeshCollider::convex);
     }
-    void meshChanged() { ++version_; }
+    void meshChanged() {
+        ++version_;
+        fieldsChanged();
+    }
     ShapeKey shapeKey(const Vec3& scale) const override;
     BuiltShape buildShape(const Vec3& scale) const override;
     void appendTriangles(const Vec3& scale, std::vector<Vec3>& verts,
@@ -177,7 +185,10 @@ public:
             .field("size", &TerrainCollider::size)
             .field("heights", &TerrainCollider::heights);
     }
-    void heightsChanged() { ++version_; }
+    void heightsChanged() {
+        ++version_;
+        fieldsChanged();
+    }
     /// Height in metres of sample (x, z) in the collider frame, before scaling.
     float sample(int x, int z) const;
     ShapeKey shapeKey(const Vec3& scale) const override;

@@ -7,6 +7,7 @@
 #include "engine/physics/proxies.hpp"
 #include "engine/physics/rigidbody.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 
 namespace eng {
@@ -34,6 +35,74 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet's islands, built from the rigid bodies alone (the stock manager walks every
+/// collision object twice a step). Static and kinematic objects never merge islands.
+class BodyIslands : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* b = bodies_[i];
+            if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
+            b->setCompanionId(-1);
+            b->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* b = bodies_[i];
+            if (b->isStaticOrKinematicObject()) {
+                b->setIslandTag(-1);
+                b->setCompanionId(-2);
+                continue;
+            }
+            b->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = b->getWorldArrayIndex();
+            b->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& bodies_;
+};
+
+/// Bullet's world with its per-step passes over every collision object narrowed to the
+/// rigid bodies. Static colliders are the most and move only when we move them; they and
+/// the controller and body-part objects get their boxes updated when the sync places them.
+class BodyWorld : public btDiscreteDynamicsWorld {
+public:
+    BodyWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+              btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager =
+            new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(m_nonStaticRigidBodies);
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+                b->saveKinematicState(dt);
+        }
+    }
+    using btDiscreteDynamicsWorld::addRigidBody;
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        // A body made static keeps no island of its dynamic days.
+        if (body->isStaticOrKinematicObject()) body->setIslandTag(-1);
+    }
+};
+
 btTransform proxyTransform(const ColliderProxy& p) {
     return bt::pose(p.pos, p.rot) *
            btTransform(btQuaternion::getIdentity(), bt::vec(p.built.offset));
@@ -47,7 +116,7 @@ struct PhysicsSystem::Bullet {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BodyWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 PhysicsSystem::PhysicsSystem()
@@ -58,10 +127,12 @@ PhysicsSystem::PhysicsSystem()
     // Static colliders only move when we move them, and we update their bounds then.
     bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setGravity(bt::vec(gravity_));
+    watchChannel_ = Transform::openWatchChannel();
 }
 
 PhysicsSystem::~PhysicsSystem() {
     clearAll();
+    Transform::closeWatchChannel(watchChannel_);
 }
 
 btCollisionWorld& PhysicsSystem::bulletWorld() {
@@ -99,7 +170,9 @@ bool PhysicsSystem::layersCollide(int a, int b) const {
 
 void PhysicsSystem::fixedStep(float dt) {
     syncTransforms(true);
+    const int fixedBefore = bt_->broadphase.m_sets[1].m_leaves;
     bt_->world.stepSimulation(dt, 0, dt);
+    settleStaticTree(fixedBefore);
     writeBackBodies();
     syncTransforms();
     world2D_->step(dt);
@@ -108,6 +181,25 @@ void PhysicsSystem::fixedStep(float dt) {
     deliverTriggerEvents();
     deliverCollisionEvents();
     world2D_->deliverEvents();
+}
+
+// Bullet's broadphase moves objects that stopped moving into its fixed tree and then
+// re-inserts a hundredth of that tree's leaves per step until it has gone through all of
+// them. After a load its tree, built one insertion at a time, is deep, and the round costs a
+// large static world up to a millisecond a step for two seconds; after one resting object
+// it would cost the same for nothing. A load's worth of new leaves (256 or more at once)
+// gets the tree rebuilt from the top instead (45 ms for 50,000 leaves, once), and a few new
+// leaves only a short round.
+void PhysicsSystem::settleStaticTree(int fixedBefore) {
+    btDbvtBroadphase& b = bt_->broadphase;
+    const int entered = b.m_sets[1].m_leaves - fixedBefore;
+    if (entered <= 0 || b.m_fixedleft != b.m_sets[1].m_leaves) return;
+    if (entered >= 256) {
+        b.m_sets[1].optimizeTopDown(2); // splits all the way down: the leaf-pairing pass is slow
+        b.m_fixedleft = 0;
+        return;
+    }
+    b.m_fixedleft = std::min(b.m_fixedleft, 4 * entered);
 }
 
 void PhysicsSystem::sceneUnloading(Scene& scene) {
@@ -131,6 +223,10 @@ bool PhysicsSystem::tearingDown(const Component& c) const {
 }
 
 void PhysicsSystem::clearAll() {
+    for (auto& [t, list] : watchedBy_)
+        const_cast<Transform*>(t)->setWatched(watchChannel_, false);
+    watchedBy_.clear();
+    flagged_.clear();
     for (auto& p : proxies_) {
         if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
         p->collider->proxy_ = nullptr;
@@ -159,6 +255,8 @@ void PhysicsSystem::addCollider(Collider& c) {
     p.trigger = c.isTrigger;
     c.proxy_ = &p;
     proxies_.push_back(std::move(owned));
+    watch(p, true);
+    flag(p);
     attach(p);
     p.scale = c.transform().lossyScale();
     p.pos = c.framePosition();
@@ -174,6 +272,8 @@ void PhysicsSystem::removeCollider(Collider& c) {
     std::unique_ptr<ColliderProxy> owned = std::move(*it);
     proxies_.erase(it);
     c.proxy_ = nullptr;
+    watch(*p, false);
+    if (p->flagged) flagged_.erase(std::find(flagged_.begin(), flagged_.end(), p));
     if (p->inWorld) bt_->world.removeCollisionObject(&p->object);
     if (p->body) rebuildCompound(*p->body);
     triggers_.remove(c);
@@ -188,6 +288,40 @@ void PhysicsSystem::colliderDestroyed(Collider& c) {
 
 void PhysicsSystem::refreshCollider(Collider& c) {
     if (ColliderProxy* p = c.proxy_) syncProxy(*p, false);
+}
+
+void PhysicsSystem::colliderFieldsChanged(Collider& c) {
+    if (ColliderProxy* p = c.proxy_) flag(*p);
+}
+
+void PhysicsSystem::flag(ColliderProxy& p) {
+    if (p.flagged) return;
+    p.flagged = true;
+    flagged_.push_back(&p);
+}
+
+void PhysicsSystem::watch(ColliderProxy& p, bool on) {
+    Transform& t = p.collider->transform();
+    auto& list = watchedBy_[&t];
+    if (on) {
+        list.push_back(&p);
+        t.setWatched(watchChannel_, true);
+        return;
+    }
+    list.erase(std::remove(list.begin(), list.end(), &p), list.end());
+    if (!list.empty()) return;
+    watchedBy_.erase(&t);
+    t.setWatched(watchChannel_, false);
+}
+
+const std::vector<ColliderProxy*>& PhysicsSystem::movers() {
+    if (moversDirty_) {
+        movers_.clear();
+        for (auto& p : proxies_)
+            if (p->moves()) movers_.push_back(p.get());
+        moversDirty_ = false;
+    }
+    return movers_;
 }
 
 void PhysicsSystem::attach(ColliderProxy& p) {
@@ -205,6 +339,9 @@ void PhysicsSystem::attach(ColliderProxy& p) {
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     p.object.setCollisionFlags(flags | (p.moves() ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                   : btCollisionObject::CF_STATIC_OBJECT));
+    // As Bullet does for static bodies: a sleeping object is left out of the per-step
+    // bounds update; we update its box when we move it.
+    p.object.forceActivationState(p.moves() ? ACTIVE_TAG : ISLAND_SLEEPING);
 }
 
 void PhysicsSystem::reattachAll() {
@@ -269,16 +406,37 @@ void PhysicsSystem::syncProxy(ColliderProxy& p, bool full) {
     placeProxy(p);
 }
 
+// Only the colliders whose transforms changed since the last sync; without a watch channel
+// (all taken by other worlds), every collider.
+void PhysicsSystem::syncMovedProxies() {
+    if (watchChannel_ < 0) {
+        for (auto& p : proxies_)
+            syncProxy(*p, false);
+        return;
+    }
+    Transform::drainChanged(watchChannel_, changed_);
+    for (Transform* t : changed_)
+        if (auto it = watchedBy_.find(t); it != watchedBy_.end())
+            for (ColliderProxy* p : it->second)
+                syncProxy(*p, false);
+}
+
 void PhysicsSystem::syncTransforms(bool full) {
     const uint64_t changes = Transform::changeCount();
-    if (!full && !structureChanged_ && changes == syncedChanges_) return;
+    if (!full && !structureChanged_ && flagged_.empty() && changes == syncedChanges_) return;
     // Colliders and bodies added since the last sync are read whole: their fields are
     // usually set just after addComponent.
-    full = full || structureChanged_;
     for (auto& r : bodies_)
-        syncBody(*r, full);
-    for (size_t i = 0; i < proxies_.size(); ++i)
-        syncProxy(*proxies_[i], full);
+        syncBody(*r, full || structureChanged_);
+    syncMovedProxies();
+    if (full)
+        for (ColliderProxy* p : movers())
+            syncProxy(*p, true);
+    for (ColliderProxy* p : flagged_) {
+        p->flagged = false;
+        syncProxy(*p, true);
+    }
+    flagged_.clear();
     for (auto& r : bodies_) {
         if (r->partsDirty)
             rebuildCompound(*r);

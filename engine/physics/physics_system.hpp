@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class btCollisionWorld;
@@ -83,6 +84,8 @@ public:
     void removeBody(Rigidbody& rb);
     /// Moves a collider's Bullet object to its transform now (the controller after a move).
     void refreshCollider(Collider& c);
+    /// Reads a collider's fields whole at the next sync (Collider::fieldsChanged).
+    void colliderFieldsChanged(Collider& c);
     btCollisionWorld& bulletWorld();
 
 private:
@@ -90,6 +93,10 @@ private:
     btDiscreteDynamicsWorld& dynamics();
     void syncBody(BodyRecord& r, bool full);
     void syncProxy(ColliderProxy& p, bool full);
+    void syncMovedProxies();
+    const std::vector<ColliderProxy*>& movers();
+    void flag(ColliderProxy& p);
+    void watch(ColliderProxy& p, bool on);
     void applyBodySettings(BodyRecord& r);
     void configureBody(BodyRecord& r);
     void rebuildCompound(BodyRecord& r);
@@ -98,6 +105,7 @@ private:
     void rebuildShape(ColliderProxy& p);
     void attach(ColliderProxy& p);
     void reattachAll();
+    void settleStaticTree(int fixedBefore);
     void writeBackBodies();
     void findTriggerPairs();
     void findContactPairs();
@@ -112,6 +120,12 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> proxies_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<ColliderProxy*> movers_; // proxies that move (rebuilt when attachment changes)
+    // Static colliders are synced only when their transforms change: each collider's
+    // transform is watched, and the proxies on it are found from the queue.
+    int watchChannel_ = -1;
+    std::unordered_map<const Transform*, std::vector<ColliderProxy*>> watchedBy_;
+    std::vector<Transform*> changed_;     // scratch for the drained queue
+    std::vector<ColliderProxy*> flagged_; // read whole at the next sync
     PairTracker<Collider> triggers_;
     PairTracker<Collider> contacts_;
     struct ContactInfo {

@@ -32,6 +32,7 @@ struct ColliderProxy {
     Quat localRot{1, 0, 0, 0};
     bool trigger = false;
     bool inWorld = false; // has a shape and sits in the Bullet world
+    bool flagged = false; // its fields are read whole at the next sync
 
     bool moves() const { return body != nullptr || collider->isController(); }
     int layer() const { return collider->gameObject().layer(); }

@@ -60,13 +60,7 @@ std::pair<uint64_t, uint64_t> orderKey(const Collider& a, const Collider& b) {
 } // namespace
 
 void PhysicsSystem::findTriggerPairs() {
-    if (moversDirty_) {
-        movers_.clear();
-        for (auto& p : proxies_)
-            if (p->moves()) movers_.push_back(p.get());
-        moversDirty_ = false;
-    }
-    for (ColliderProxy* m : movers_) {
+    for (ColliderProxy* m : movers()) {
         if (!m->inWorld) continue;
         TouchCallback cb(*this, *m);
         dynamics().contactTest(&m->object, cb);

@@ -83,6 +83,9 @@ public:
     virtual const char* name() const = 0;
     /// True when frames reach a real display (frame-rate limiting applies then).
     virtual bool presents() const = 0;
+    /// False when the backend does nothing with views: the render system then culls only
+    /// for visibility queries.
+    virtual bool wantsViews() const { return true; }
 
     /// The window in pixels: the widget layer's space.
     virtual Size windowSize() const = 0;

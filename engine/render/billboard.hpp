@@ -17,6 +17,7 @@ public:
     TextureId texture = 0; // set in code; 0 draws plain colour
 
     Aabb localBounds() const override;
+    bool variableBounds() const override { return true; }
     void collect(const Mat4& model, const Vec3& eye, View& view) override;
 
     static void Reflect(ClassBuilder<Billboard>& c) {
@@ -43,6 +44,7 @@ public:
 
     ~TextLabel3D() override;
     Aabb localBounds() const override;
+    bool variableBounds() const override { return true; }
     void prepare() override;
     void collect(const Mat4& model, const Vec3& eye, View& view) override;
     /// Width and height in metres of the text last prepared.

@@ -2,9 +2,10 @@
 
 namespace eng::render {
 
-NullRenderer::NullRenderer(const WindowOptions& options, int refreshRate)
+NullRenderer::NullRenderer(const WindowOptions& options, int refreshRate, bool recordViews)
     : window_{options.width, options.height}, render_{options.width, options.height},
-      display_{options.width, options.height, refreshRate}, fullscreen_(options.fullscreen) {}
+      display_{options.width, options.height, refreshRate}, fullscreen_(options.fullscreen),
+      recordViews_(recordViews) {}
 
 Status NullRenderer::setFullscreen(bool on) {
     fullscreen_ = on;

@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend: no window and no GL. It keeps a record of what each frame drew,
 // which the tests read; culling, visibility and projection are the render system's, so they
-// answer the same as with a window.
+// answer the same as with a window. Made with recordViews false (the game's headless runs),
+// it asks for no views, and the render system culls only once something asks for visibility.
 #include "engine/render/backend.hpp"
 
 #include <vector>
@@ -22,10 +23,12 @@ public:
         size_t overlayQuads = 0;
     };
 
-    explicit NullRenderer(const WindowOptions& options = {}, int refreshRate = 60);
+    explicit NullRenderer(const WindowOptions& options = {}, int refreshRate = 60,
+                          bool recordViews = true);
 
     const char* name() const override { return "null"; }
     bool presents() const override { return false; }
+    bool wantsViews() const override { return recordViews_; }
     Size windowSize() const override { return window_; }
     DisplayMode display() const override { return display_; }
     Size renderSize() const override { return render_; }
@@ -52,6 +55,7 @@ private:
     DisplayMode display_;
     bool fullscreen_ = false;
     bool inFrame_ = false;
+    bool recordViews_ = true;
     FrameRecord current_, last_;
     std::vector<ViewRecord> offFrame_;
     uint64_t frames_ = 0;

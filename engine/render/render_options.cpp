@@ -50,7 +50,7 @@ Result<RenderOptions> parseRenderOptions(const std::vector<std::string>& args) {
 Result<std::unique_ptr<RenderSystem>> createRenderSystem(const RenderOptions& o) {
     std::unique_ptr<RenderBackend> backend;
     if (o.headless) {
-        backend = std::make_unique<NullRenderer>(o.window);
+        backend = std::make_unique<NullRenderer>(o.window, 60, false);
     } else {
         auto gl = GlRenderer::create(o.window);
         if (!gl) return gl.status();

@@ -24,11 +24,17 @@ std::string ScreenInfo::text() const {
     return str(width, " x ", height, " @ ", refreshRate, "Hz");
 }
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : backend_(std::move(backend)), watchChannel_(Transform::openWatchChannel()) {}
 
 RenderSystem::~RenderSystem() {
-    for (Renderer* r : renderers_)
+    for (Renderer* r : renderers_) {
         r->system_ = nullptr;
+        r->gridCell_ = -1;
+        r->boundsQueued_ = false;
+    }
+    // The transforms may be gone already; a later owner of the channel skips strangers.
+    Transform::closeWatchChannel(watchChannel_);
     for (auto& [name, t] : textures_)
         TextureStore::shared().release(t.texture);
 }
@@ -132,6 +138,14 @@ void RenderSystem::add(Renderer& r) {
     r.system_ = this;
     r.slot_ = renderers_.size();
     renderers_.push_back(&r);
+    if (r.variableBounds()) {
+        variable_.push_back(&r);
+        return;
+    }
+    Transform& t = r.transform();
+    onTransform_[&t].push_back(&r);
+    t.setWatched(watchChannel_, true);
+    boundsChanged(r);
 }
 
 void RenderSystem::remove(Renderer& r) {
@@ -142,10 +156,53 @@ void RenderSystem::remove(Renderer& r) {
     renderers_.pop_back();
     r.system_ = nullptr;
     r.slot_ = size_t(-1);
+    erase(variable_, &r);
+    grid_.remove(r);
+    if (r.boundsQueued_) erase(boundsQueue_, &r);
+    r.boundsQueued_ = false;
+    Transform& t = r.transform();
+    auto it = onTransform_.find(&t);
+    if (it == onTransform_.end()) return;
+    erase(it->second, &r);
+    if (!it->second.empty()) return;
+    onTransform_.erase(it);
+    t.setWatched(watchChannel_, false);
+}
+
+void RenderSystem::boundsChanged(Renderer& r) {
+    // Before the first culling render the grid is filled whole.
+    if (!gridFilled_ || r.system_ != this || r.boundsQueued_ || r.variableBounds()) return;
+    r.boundsQueued_ = true;
+    boundsQueue_.push_back(&r);
 }
 
 bool RenderSystem::seenInLastRender(const Renderer& r) const {
+    visibilityAsked_ = true;
     return r.seen_ == window_;
+}
+
+void RenderSystem::refreshBounds() {
+    auto place = [&](Renderer& r) {
+        grid_.place(r, r.localBounds().transformed(r.transform().localToWorldMatrix()));
+    };
+    if (!gridFilled_ || watchChannel_ < 0) { // without a channel: re-read them all
+        Transform::drainChanged(watchChannel_, moved_);
+        for (Renderer* r : renderers_)
+            if (!r->variableBounds()) place(*r);
+        gridFilled_ = true;
+    } else {
+        Transform::drainChanged(watchChannel_, moved_);
+        for (Transform* t : moved_)
+            if (auto it = onTransform_.find(t); it != onTransform_.end())
+                for (Renderer* r : it->second)
+                    place(*r);
+    }
+    for (Renderer* r : boundsQueue_) {
+        r->boundsQueued_ = false;
+        place(*r);
+    }
+    boundsQueue_.clear();
+    grid_.refresh();
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -194,20 +251,35 @@ void RenderSystem::chooseLights(View& view, const Frustum& frustum) const {
         view.lights.push_back(points[i].second);
 }
 
-void RenderSystem::cull(Camera& cam, View& view, bool cacheMatrices) {
+void RenderSystem::consider(Renderer& r, const Mat4& model, const Aabb& bounds, const Camera& cam,
+                            const Frustum& frustum, View& view) {
+    if (!r.isActiveAndEnabled() || !cam.drawsLayer(r.gameObject().layer())) return;
+    if (!frustum.intersects(bounds)) return;
+    r.seen_ = window_;
+    r.collect(model, view.eye, view);
+}
+
+void RenderSystem::cull(Camera& cam, View& view) {
     Frustum frustum(view.projection * view.view);
-    for (Renderer* r : renderers_) {
-        if (!r->isActiveAndEnabled() || !cam.drawsLayer(r->gameObject().layer())) continue;
-        if (!cacheMatrices) r->prepare();
-        Mat4 model = cacheMatrices ? frameModels_[r->slot_] : r->transform().localToWorldMatrix();
-        if (!frustum.intersects(r->localBounds().transformed(model))) continue;
-        r->seen_ = window_;
-        r->collect(model, view.eye, view);
+    grid_.visit(frustum, [&](Renderer& r, const Aabb& bounds) {
+        consider(r, r.transform().localToWorldMatrix(), bounds, cam, frustum, view);
+    });
+    for (Renderer* r : variable_) {
+        if (!r->isActiveAndEnabled()) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        consider(*r, model, r->localBounds().transformed(model), cam, frustum, view);
     }
     chooseLights(view, frustum);
 }
 
-View RenderSystem::buildView(Camera& cam, bool cacheMatrices) {
+RenderTexture* RenderSystem::targetOf(const Camera& cam) {
+    if (cam.targetTexture.empty()) return nullptr;
+    if (RenderTexture* t = findRenderTexture(cam.targetTexture)) return t;
+    Size s = backend_->renderSize();
+    return &createRenderTexture(cam.targetTexture, s.width, s.height);
+}
+
+View RenderSystem::buildView(Camera& cam) {
     View v;
     v.view = cam.viewMatrix();
     v.projection = cam.projectionMatrix();
@@ -218,15 +290,8 @@ View RenderSystem::buildView(Camera& cam, bool cacheMatrices) {
     v.settings = settings_;
     v.filters = filtersFor(cam);
     v.realTime = float(cam.gameObject().engine().clock().unscaledTime);
-    if (!cam.targetTexture.empty()) {
-        RenderTexture* t = findRenderTexture(cam.targetTexture);
-        if (!t) {
-            Size s = backend_->renderSize();
-            t = &createRenderTexture(cam.targetTexture, s.width, s.height);
-        }
-        v.target = t;
-    }
-    cull(cam, v, cacheMatrices);
+    v.target = targetOf(cam);
+    cull(cam, v);
     for (const DrawList2D& list : OverlayQueue::shared().lists())
         if (list.worldSpace && (uint32_t(cam.cullingMask) & uint32_t(list.cameraMask)))
             v.worldLists.push_back(&list);
@@ -234,10 +299,17 @@ View RenderSystem::buildView(Camera& cam, bool cacheMatrices) {
 }
 
 void RenderSystem::renderCamera(Camera& cam) {
-    View v = buildView(cam, false);
     ++renders_;
+    if (!culls()) {
+        if (RenderTexture* t = targetOf(cam)) ++t->renders;
+        return;
+    }
+    for (Renderer* r : variable_)
+        if (r->isActiveAndEnabled()) r->prepare();
+    refreshBounds();
+    View v = buildView(cam);
     if (!v.target) return; // the screen is drawn whole in the render phase
-    backend_->drawView(v);
+    if (backend_->wantsViews()) backend_->drawView(v);
     ++v.target->renders;
 }
 
@@ -252,11 +324,14 @@ void RenderSystem::drawScreenOverlays() {
 
 void RenderSystem::renderPhase() {
     ++window_;
-    frameModels_.resize(renderers_.size());
-    for (Renderer* r : renderers_) {
-        if (!r->isActiveAndEnabled()) continue;
-        r->prepare();
-        frameModels_[r->slot_] = r->transform().localToWorldMatrix();
+    const bool culling = culls();
+    if (culling) {
+        for (Renderer* r : variable_)
+            if (r->isActiveAndEnabled()) r->prepare();
+        refreshBounds();
+    } else {
+        // Keeps the queue short; the grid is filled whole when culling starts.
+        Transform::drainChanged(watchChannel_, moved_);
     }
     std::vector<Camera*> order;
     for (Camera* c : cameras_)
@@ -269,10 +344,14 @@ void RenderSystem::renderPhase() {
     });
     backend_->beginFrame();
     for (Camera* c : order) {
-        View v = buildView(*c, true);
-        backend_->drawView(v);
-        if (v.target) ++v.target->renders;
         ++renders_;
+        if (!culling) {
+            if (RenderTexture* t = targetOf(*c)) ++t->renders;
+            continue;
+        }
+        View v = buildView(*c);
+        if (backend_->wantsViews()) backend_->drawView(v);
+        if (v.target) ++v.target->renders;
     }
     drawScreenOverlays();
     backend_->endFrame();

@@ -2,14 +2,21 @@
 // The render service: owns a backend (the OpenGL window or the null renderer), keeps the
 // cameras, lights and renderers, culls once per camera and records visibility, then hands
 // the views and the widget overlays to the backend. Add it before a scene loads.
+//
+// Culling walks a grid of cached world bounds (culling_grid.hpp), refreshed from the
+// renderers whose transforms changed, plus the few renderers with variable bounds. With a
+// backend that wants no views (headless), frames cull nothing until some renderer's
+// isVisible() is asked; from then on every render culls.
 #include "engine/core/engine.hpp"
 #include "engine/render/backend.hpp"
+#include "engine/render/culling_grid.hpp"
 #include "engine/render/frame_limiter.hpp"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng::render {
@@ -102,10 +109,18 @@ public:
     void add(PostProcessVolume& v);
     void remove(PostProcessVolume& v);
     bool seenInLastRender(const Renderer& r) const;
+    void boundsChanged(Renderer& r);
 
 private:
-    View buildView(Camera& cam, bool cacheMatrices);
-    void cull(Camera& cam, View& view, bool cacheMatrices);
+    View buildView(Camera& cam);
+    /// The camera's render texture (made at the render size on first use), or null.
+    RenderTexture* targetOf(const Camera& cam);
+    void cull(Camera& cam, View& view);
+    void consider(Renderer& r, const Mat4& model, const Aabb& bounds, const Camera& cam,
+                  const Frustum& frustum, View& view);
+    /// Brings the grid up to the renderers moved or changed since the last render.
+    void refreshBounds();
+    bool culls() const { return backend_->wantsViews() || visibilityAsked_; }
     void chooseLights(View& view, const Frustum& frustum) const;
     FilterParams filtersFor(const Camera& cam) const;
     void drawScreenOverlays();
@@ -119,8 +134,15 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> variable_; // renderers with variable bounds, culled one by one
     std::vector<PostProcessVolume*> volumes_;
-    std::vector<Mat4> frameModels_; // per renderer slot, valid during renderPhase
+    CullingGrid grid_;
+    int watchChannel_ = -1; // renderers' transforms
+    std::unordered_map<const Transform*, std::vector<Renderer*>> onTransform_;
+    std::vector<Renderer*> boundsQueue_; // added or with new local bounds
+    bool gridFilled_ = false;            // false until the first culling render
+    std::vector<Transform*> moved_;      // scratch for the drained queue
+    mutable bool visibilityAsked_ = false;
     std::map<std::string, RenderTexture> textures_;
     uint64_t window_ = 1; // visibility window: bumped at the start of every frame's render
     uint64_t renders_ = 0;

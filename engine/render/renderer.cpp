@@ -20,6 +20,15 @@ void Renderer::OnDestroy() {
     if (system_) system_->remove(*this);
 }
 
+void Renderer::boundsChanged() {
+    if (system_) system_->boundsChanged(*this);
+}
+
+void MeshRenderer::setMesh(MeshPtr m) {
+    meshData_ = std::move(m);
+    boundsChanged();
+}
+
 void MeshRenderer::Awake() {
     if (!meshData_) setMesh(mesh);
     Renderer::Awake();
@@ -28,6 +37,7 @@ void MeshRenderer::Awake() {
 void MeshRenderer::setMesh(const std::string& name) {
     mesh = name;
     meshData_ = MeshLibrary::shared().find(name);
+    boundsChanged();
     if (!meshData_ && !name.empty())
         Log::warning(
             str("MeshRenderer on '", gameObject().name(), "': no mesh named '", name, "'"));

@@ -174,3 +174,47 @@ TEST(Lifecycle, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(eng::Log::errorCount(), before + 1);
     EXPECT_EQ(only(journal(), ":Update"), Strings{"p:Update"});
 }
+
+namespace {
+// Behaviours with one per-frame call each, and one with none of its own.
+struct Fixed : eng::Behaviour {
+    ENG_COMPONENT(Fixed)
+public:
+    static void Reflect(eng::ClassBuilder<Fixed>&) {}
+    void FixedUpdate() override { journal().push_back("Fixed:FixedUpdate"); }
+};
+struct Late : eng::Behaviour {
+    ENG_COMPONENT(Late)
+public:
+    static void Reflect(eng::ClassBuilder<Late>&) {}
+    void LateUpdate() override { journal().push_back("Late:LateUpdate"); }
+};
+struct LateChild : Late {
+    ENG_COMPONENT(LateChild)
+public:
+    static void Reflect(eng::ClassBuilder<LateChild>&) {}
+};
+struct StartOnly : eng::Behaviour {
+    ENG_COMPONENT(StartOnly)
+public:
+    static void Reflect(eng::ClassBuilder<StartOnly>&) {}
+    void Start() override { journal().push_back("StartOnly:Start"); }
+};
+} // namespace
+
+// The frame loop visits only classes with a per-frame call of their own or inherited.
+TEST(Lifecycle, PerFrameCallsReachTheClassesThatHaveThem) {
+    EXPECT_TRUE(eng::classInfoOf<Fixed>().perFrame);
+    EXPECT_TRUE(eng::classInfoOf<Late>().perFrame);
+    EXPECT_TRUE(eng::classInfoOf<LateChild>().perFrame) << "inherited from Late";
+    EXPECT_TRUE(eng::classInfoOf<test::Probe>().perFrame);
+    EXPECT_FALSE(eng::classInfoOf<StartOnly>().perFrame);
+    test::World w;
+    eng::GameObject& g = w.empty().createObject("g");
+    g.addComponent<Fixed>();
+    g.addComponent<LateChild>();
+    g.addComponent<StartOnly>();
+    journal().clear();
+    w.frames(1, 0.02f);
+    EXPECT_EQ(journal(), (Strings{"StartOnly:Start", "Fixed:FixedUpdate", "Late:LateUpdate"}));
+}

@@ -1,5 +1,7 @@
 #include "probe.hpp"
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -138,4 +140,168 @@ TEST(Random, RangesFollowTheirEnds) {
     int a = Random::Range(0, 1000);
     Random::seed(7);
     EXPECT_EQ(Random::Range(0, 1000), a);
+}
+
+namespace {
+// The world pose composed from the locals up the chain, with nothing cached.
+Mat4 freshMatrix(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1), t.localScale());
+    return t.parent() ? freshMatrix(*t.parent()) * local : local;
+}
+Vec3 freshPosition(const Transform& t) {
+    return t.parent() ? Vec3(freshMatrix(*t.parent()) * Vec4(t.localPosition(), 1))
+                      : t.localPosition();
+}
+Quat freshRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(freshRotation(*t.parent()) * t.localRotation())
+                      : t.localRotation();
+}
+Vec3 freshScale(const Transform& t) {
+    return t.parent() ? freshScale(*t.parent()) * t.localScale() : t.localScale();
+}
+} // namespace
+
+// Every read warms the caches; each change must reach every descendant, bit for bit.
+TEST(Transforms, CachedWorldPosesFollowEveryChange) {
+    test::World w;
+    Scene& s = w.empty();
+    GameObject& root = s.createObject("root");
+    GameObject& other = s.createObject("other");
+    GameObject& mid = s.createObject("mid", &root.transform());
+    GameObject& leaf = s.createObject("leaf", &mid.transform());
+    GameObject& tip = s.createObject("tip", &leaf.transform());
+    GameObject& side = s.createObject("side", &root.transform());
+    std::vector<Transform*> all{&root.transform(), &other.transform(), &mid.transform(),
+                                &leaf.transform(), &tip.transform(),   &side.transform()};
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i]->setLocalPosition({float(i), 1.5f * float(i), -0.25f});
+        all[i]->setLocalEulerAngles({10.f * float(i), 33, 7});
+        all[i]->setLocalScale({1, 1.25f, 0.5f + 0.25f * float(i)});
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved",
+         [&] {
+             root.transform().setLocalPosition({4, -2, 9});
+         }},
+        {"root turned in world space",
+         [&] { root.transform().rotate(math::Up, 27, Transform::Space::World); }},
+        {"mid scaled",
+         [&] {
+             mid.transform().setLocalScale({2, 0.5f, 3});
+         }},
+        {"leaf placed in world space",
+         [&] {
+             leaf.transform().setPosition({-3, 8, 1});
+         }},
+        {"leaf turned in world space",
+         [&] { leaf.transform().setRotation(math::fromEuler(5, 80, -20)); }},
+        {"tip moved along itself",
+         [&] {
+             tip.transform().translate({0, 0, 2});
+         }},
+        {"leaf under other, world pose kept",
+         [&] { leaf.transform().setParent(&other.transform()); }},
+        {"other moved with leaf under it",
+         [&] {
+             other.transform().setLocalEulerAngles({0, 45, 90});
+         }},
+        {"leaf back under mid, locals kept",
+         [&] { leaf.transform().setParent(&mid.transform(), false); }},
+        {"mid deactivated and root moved",
+         [&] {
+             mid.SetActive(false);
+             root.transform().setLocalScale({3, 3, 3});
+         }},
+        {"mid active again, moved while inactive",
+         [&] {
+             mid.transform().setLocalPosition({0, 0, -4});
+             mid.SetActive(true);
+         }},
+        {"mid made a root", [&] { mid.transform().setParent(nullptr); }},
+        {"root looks at a point", [&] { root.transform().lookAt(Vec3(50, 2, -7)); }},
+    };
+    for (const Case& c : cases) {
+        for (Transform* t : all) { // warm every cache
+            (void)t->localToWorldMatrix();
+            (void)t->position();
+            (void)t->rotation();
+            (void)t->lossyScale();
+        }
+        c.change();
+        for (Transform* t : all) {
+            SCOPED_TRACE(std::string(c.what) + ", reading " + t->gameObject().name());
+            EXPECT_EQ(t->localToWorldMatrix(), freshMatrix(*t));
+            EXPECT_EQ(t->position(), freshPosition(*t));
+            EXPECT_EQ(t->rotation(), freshRotation(*t));
+            EXPECT_EQ(t->lossyScale(), freshScale(*t));
+            EXPECT_EQ(t->transformPoint({1, 2, 3}), Vec3(freshMatrix(*t) * Vec4(1, 2, 3, 1)));
+        }
+    }
+}
+
+TEST(Transforms, WatchChannelsQueueEachChangedTransformOnce) {
+    test::World w;
+    Scene& s = w.empty();
+    Transform& root = s.createObject("root").transform();
+    Transform& child = s.createObject("child", &root).transform();
+    Transform& grandchild = s.createObject("grandchild", &child).transform();
+    Transform& loose = s.createObject("loose").transform();
+    const int ch = Transform::openWatchChannel();
+    const int other = Transform::openWatchChannel();
+    ASSERT_GE(ch, 0);
+    ASSERT_GE(other, 0);
+    ASSERT_NE(ch, other);
+    grandchild.setWatched(ch, true);
+    loose.setWatched(ch, true);
+    child.setWatched(other, true);
+    std::vector<Transform*> got;
+    Transform::drainChanged(ch, got);
+    EXPECT_TRUE(got.empty()) << "watching is not a change";
+
+    root.setLocalPosition({1, 0, 0});
+    root.setLocalPosition({2, 0, 0});
+    loose.setLocalScale({2, 2, 2});
+    child.setLocalEulerAngles({0, 90, 0});
+    Transform::drainChanged(ch, got);
+    EXPECT_EQ(got, (std::vector<Transform*>{&grandchild, &loose})) << "once each, in order";
+    EXPECT_EQ(grandchild.position(), freshPosition(grandchild));
+    Transform::drainChanged(ch, got);
+    EXPECT_TRUE(got.empty());
+    Transform::drainChanged(other, got);
+    EXPECT_EQ(got, std::vector<Transform*>{&child}) << "each channel has its own queue";
+
+    // Re-parenting moves the world pose even when no local changes.
+    Transform& newParent = s.createObject("newParent").transform();
+    newParent.setLocalPosition({0, 5, 0});
+    grandchild.setParent(&newParent, false);
+    Transform::drainChanged(ch, got);
+    EXPECT_EQ(got, std::vector<Transform*>{&grandchild});
+
+    // A change after the drain queues again; unwatched transforms never queue.
+    grandchild.setWatched(ch, false);
+    newParent.setLocalPosition({0, 6, 0});
+    loose.setLocalPosition({0, 0, 1});
+    Transform::drainChanged(ch, got);
+    EXPECT_EQ(got, std::vector<Transform*>{&loose});
+
+    // A destroyed transform leaves the queue.
+    loose.setLocalPosition({0, 0, 2});
+    Destroy(loose.gameObject());
+    w.frames(1);
+    Transform::drainChanged(ch, got);
+    EXPECT_TRUE(got.empty());
+
+    // Closing forgets the queue; the channel can be opened again.
+    child.setLocalPosition({0, 1, 0});
+    Transform::closeWatchChannel(other);
+    EXPECT_EQ(Transform::openWatchChannel(), other);
+    Transform::drainChanged(other, got);
+    EXPECT_TRUE(got.empty());
+    Transform::closeWatchChannel(other);
+    Transform::closeWatchChannel(ch);
 }

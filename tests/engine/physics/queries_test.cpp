@@ -1,6 +1,7 @@
 // Ray casts, line casts and sphere overlaps: what they hit and what they leave out.
 #include "physics_fixture.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -124,6 +125,80 @@ TEST(PhysicsRaycast, ResizedCollidersTakeEffectAtTheNextStep) {
     wall.gameObject().transform().setLocalScale({1, 1, 2});
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.f, 1e-3f)
         << "a scale change is a transform change: seen at once";
+}
+
+// Static colliders are re-read only when their transforms change or when asked to; each row
+// changes the world after a sync and reads the distance of a ray along +z at once.
+TEST(PhysicsRaycast, StaticCollidersFollowEveryTransformChangeAndFlaggedFields) {
+    World w;
+    GameObject& frame = w.object("frame", {0, 0, 4});
+    GameObject& other = w.object("other", {0, 0, 10});
+    auto& wall = w.box("wall", {0, 0, 5}, {2, 2, 1}); // its near face at z 4.5
+    wall.transform().setParent(&frame.transform());
+    auto& body = w.box("body", {5, 0, 5}, {2, 2, 1});
+    body.gameObject().addComponent<Rigidbody>()->isKinematic = true;
+    auto ray = [] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}); };
+    auto bodyRay = [] { return Physics::Raycast({5, 0, 0}, {0, 0, 1}); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance; // along the ray, -1: no hit
+        bool step = false;
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [&] {
+             frame.transform().setPosition({0, 0, 6});
+         },
+         6.5f},
+        {"parent turned about the ray",
+         [&] {
+             frame.transform().setEulerAngles({0, 0, 90});
+         },
+         6.5f},
+        {"parent scaled along the ray",
+         [&] {
+             frame.transform().setLocalScale({1, 1, 2});
+         },
+         7.f},
+        {"moved under another parent, world pose kept",
+         [&] { wall.transform().setParent(&other.transform()); }, 7.f},
+        {"that parent moved",
+         [&] {
+             other.transform().setPosition({0, 0, 12});
+         },
+         9.f},
+        {"moved while inactive, then activated",
+         [&] {
+             wall.gameObject().SetActive(false);
+             other.transform().setPosition({0, 0, 10});
+             wall.gameObject().SetActive(true);
+         },
+         7.f},
+        {"resized without a word: kept",
+         [&] {
+             wall.size = {2, 2, 3};
+         },
+         7.f},
+        {"fields flagged", [&] { wall.fieldsChanged(); }, 5.f},
+        {"made a trigger and flagged",
+         [&] {
+             wall.isTrigger = true;
+             wall.fieldsChanged();
+         },
+         -1},
+    };
+    w.steps();
+    for (const Case& c : cases) {
+        c.change();
+        auto hit = ray();
+        EXPECT_NEAR(hit ? hit->distance : -1.f, c.distance, 1e-3f) << c.what;
+        w.steps();
+    }
+    EXPECT_NEAR(bodyRay()->distance, 4.5f, 1e-3f);
+    body.size = {2, 2, 5};
+    w.steps();
+    EXPECT_NEAR(bodyRay()->distance, 2.5f, 1e-3f) << "a body's colliders are read every step";
 }
 
 TEST(PhysicsRaycast, TerrainIsHitFromAboveAtItsSampledHeight) {

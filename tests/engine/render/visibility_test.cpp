@@ -112,6 +112,79 @@ TEST_F(Visibility, ChildBoundsFollowTheParentPose) {
     EXPECT_TRUE(r->isVisible());
 }
 
+// The cached bounds in the culling grid: renderers spread over many cells, each change
+// after a render must show in the next one.
+TEST_F(Visibility, CachedBoundsFollowMovesMeshesAndCells) {
+    camera(); // at the origin looking along +Z, 1000 m deep
+    std::vector<MeshRenderer*> field;
+    for (int x = -400; x <= 400; x += 80)
+        for (int z = -400; z <= 400; z += 80)
+            field.push_back(mesh({float(x), 0, float(z)}));
+    MeshRenderer* mover = mesh({0, 0, -50});
+    MeshRenderer* grower = mesh({30, 0, 20}); // just outside the 60 degree view
+    frame();
+    for (MeshRenderer* r : field) { // the view reaches about 1.03 z to either side
+        const Vec3 p = r->transform().position();
+        if (p.z > 0 && std::abs(p.x) < 0.8f * p.z) {
+            EXPECT_TRUE(r->isVisible()) << math::toString(p);
+        } else if (p.z < 0 || std::abs(p.x) > 1.3f * p.z) {
+            EXPECT_FALSE(r->isVisible()) << math::toString(p);
+        }
+    }
+    EXPECT_FALSE(mover->isVisible());
+    EXPECT_FALSE(grower->isVisible());
+
+    mover->transform().setPosition({0, 0, 350}); // several cells away, into view
+    grower->setMesh(std::make_shared<const Mesh>([] {
+        Mesh m = *MeshLibrary::shared().find("box");
+        m.bounds = {Vec3(-40), Vec3(40)};
+        return m;
+    }()));
+    frame();
+    EXPECT_TRUE(mover->isVisible()) << "moved across cells";
+    EXPECT_TRUE(grower->isVisible()) << "a new mesh brings new bounds";
+
+    GameObject& holder = scene().createObject("Holder");
+    holder.transform().setPosition({0, 0, -600});
+    mover->transform().setParent(&holder.transform(), false);
+    frame();
+    EXPECT_FALSE(mover->isVisible()) << "under a parent behind the camera";
+    holder.transform().setPosition({0, 0, 100});
+    frame();
+    EXPECT_TRUE(mover->isVisible()) << "the parent's move reaches the cached bounds";
+    Destroy(mover->gameObject());
+    frame();
+    frame();
+}
+
+// The game's headless runs: a backend that wants no views gets none, and visibility is
+// worked out only once someone asks for it.
+TEST(HeadlessVisibility, CullingStartsWithTheFirstQuestion) {
+    Engine engine;
+    auto backend = std::make_unique<NullRenderer>(WindowOptions{}, 60, false);
+    NullRenderer* null = backend.get();
+    RenderSystem& rs = engine.addSystem(std::make_unique<RenderSystem>(std::move(backend)));
+    engine.activateScene(std::make_unique<Scene>(engine, "headless"));
+    GameObject& eye = engine.scene()->createObject("Camera");
+    Camera* cam = eye.addComponent<Camera>();
+    GameObject& box = engine.scene()->createObject("Box");
+    box.transform().setPosition({0, 0, 10});
+    auto* r = box.addComponent<MeshRenderer>();
+    engine.step(1 / 60.f);
+    EXPECT_TRUE(null->lastFrame().views.empty()) << "no views for a backend that wants none";
+    EXPECT_EQ(rs.renderCount(), 1u) << "the camera's render still counts";
+    EXPECT_FALSE(r->isVisible()) << "not culled before anyone asked";
+    engine.step(1 / 60.f);
+    EXPECT_TRUE(r->isVisible()) << "culled from the render after the question";
+    box.transform().setPosition({0, 0, -10});
+    engine.step(1 / 60.f);
+    EXPECT_FALSE(r->isVisible());
+    cam->renderInto("shot");
+    ASSERT_NE(rs.findRenderTexture("shot"), nullptr);
+    EXPECT_EQ(rs.findRenderTexture("shot")->renders, 1u);
+    EXPECT_TRUE(null->lastFrame().views.empty());
+}
+
 TEST(Bounds, RotatedBoxGrowsToHoldItsCorners) {
     Aabb unit{Vec3(-0.5f), Vec3(0.5f)};
     Mat4 m = glm::mat4_cast(math::fromEuler(0, 45, 0));
