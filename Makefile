@@ -3,7 +3,7 @@ BUILD ?= build/release
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench format clean asan
+.PHONY: deps configure build run test bench format clean asan soak
 
 deps:
 	@bash tools/install-deps.sh
@@ -22,6 +22,14 @@ test: build
 
 asan:
 	@$(MAKE) test PRESET=asan BUILD=build/asan
+
+# One long soak of the main scene under the sanitizers (tools/soak/soak.py).
+SOAK_SEED ?= 1
+SOAK_FRAMES ?= 100000
+soak:
+	@$(MAKE) build PRESET=asan BUILD=build/asan
+	@python3 tools/soak/soak.py --exe build/asan/ulbrenteza --seed $(SOAK_SEED) \
+		--frames $(SOAK_FRAMES) --keep build/asan/soak-failures
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done

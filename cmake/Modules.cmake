@@ -21,6 +21,10 @@ function(ulb_link_whole target)
   endforeach()
   target_link_libraries(${target} PRIVATE ${ARGN})
   target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+  if(TARGET ulb_keep_loaded) # sanitizer builds: its dlclose must win over libc's
+    target_link_libraries(${target} PRIVATE ulb_keep_loaded)
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=dlclose")
+  endif()
 endfunction()
 
 # eng_test(NAME LIBS ...): one test executable per engine module from tests/engine/NAME/*.cpp.

@@ -6,22 +6,26 @@
 
 namespace eng {
 
-// X(name): one entry per key; the name is also the key's name in input scripts.
-#define ENG_KEYS(X)                                                                                \
-    X(A)                                                                                           \
-    X(B)                                                                                           \
-    X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S) X(T) X(U) \
-        X(V) X(W) X(X) X(Y) X(Z) X(Digit0) X(Digit1) X(Digit2) X(Digit3) X(Digit4) X(Digit5)       \
-            X(Digit6) X(Digit7) X(Digit8) X(Digit9) X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3)    \
-                X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7) X(Keypad8) X(Keypad9) X(KeypadEnter)   \
-                    X(KeypadPlus) X(KeypadMinus) X(Space) X(Enter) X(Escape) X(Tab) X(Backspace)   \
-                        X(CapsLock) X(LeftShift) X(RightShift) X(LeftCtrl) X(RightCtrl) X(LeftAlt) \
-                            X(RightAlt) X(Up) X(Down) X(Left) X(Right) X(Insert) X(Delete) X(Home) \
-                                X(End) X(PageUp) X(PageDown) X(Minus) X(Equals) X(LeftBracket)     \
-                                    X(RightBracket) X(Backslash) X(Semicolon) X(Quote)             \
-                                        X(Backquote) X(Comma) X(Period) X(Slash) X(F1) X(F2) X(F3) \
-                                            X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11)      \
-                                                X(F12)
+// KEY(name): one entry per key; the name is also the key's name in input scripts. (The
+// parameter is not called X: key X would then expand to the macro's own name.)
+// clang-format off
+#define ENG_KEYS(KEY)                                                                              \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)     \
+    KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)     \
+    KEY(Digit0) KEY(Digit1) KEY(Digit2) KEY(Digit3) KEY(Digit4)                                    \
+    KEY(Digit5) KEY(Digit6) KEY(Digit7) KEY(Digit8) KEY(Digit9)                                    \
+    KEY(Keypad0) KEY(Keypad1) KEY(Keypad2) KEY(Keypad3) KEY(Keypad4)                               \
+    KEY(Keypad5) KEY(Keypad6) KEY(Keypad7) KEY(Keypad8) KEY(Keypad9)                               \
+    KEY(KeypadEnter) KEY(KeypadPlus) KEY(KeypadMinus)                                              \
+    KEY(Space) KEY(Enter) KEY(Escape) KEY(Tab)                                                     \
+    KEY(Backspace) KEY(CapsLock) KEY(LeftShift) KEY(RightShift) KEY(LeftCtrl)                      \
+    KEY(RightCtrl) KEY(LeftAlt) KEY(RightAlt) KEY(Up) KEY(Down)                                    \
+    KEY(Left) KEY(Right) KEY(Insert) KEY(Delete) KEY(Home)                                         \
+    KEY(End) KEY(PageUp) KEY(PageDown) KEY(Minus) KEY(Equals) KEY(LeftBracket) KEY(RightBracket)   \
+    KEY(Backslash) KEY(Semicolon) KEY(Quote) KEY(Backquote) KEY(Comma) KEY(Period) KEY(Slash)      \
+    KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6)                                                \
+    KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12)
+// clang-format on
 
 enum class Key : unsigned char {
 #define ENG_KEY_ENUM(name) name,

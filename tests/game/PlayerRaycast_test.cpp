@@ -193,8 +193,11 @@ TEST_F(PlayerRaycastTest, CrosshairOperationsPickTheirSprite) {
         {&PlayerRaycast::CrosshairPuerta, 5}, {&PlayerRaycast::CrosshairOjo, 6},
         {&PlayerRaycast::CrosshairNormal, 0}};
     rig.ray->CrosshairInvisible();
+    // Through a local: GCC 12's alignment check misreads the fixture's `this` after a call
+    // through a member pointer and stops the sanitizer build.
+    PlayerRaycast& ray = *rig.ray;
     for (auto [op, index] : ops) {
-        (rig.ray->*op)();
+        (ray.*op)();
         EXPECT_EQ(sprite().name, "crosshair/" + std::to_string(index));
         EXPECT_EQ(rig.crosshair->enabled(), index == 0) << "only the normal one shows it";
     }
