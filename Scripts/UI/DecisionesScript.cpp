@@ -2,12 +2,28 @@
 
 #include "UI/DialogScript.hpp"
 
+#include "engine/app/input_script.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
 ENG_REGISTER(DecisionesScript)
+
+namespace {
+// "wait until answers-ready" in input scripts: the answers are offered and take a click.
+const bool condicionRegistrada = [] {
+    eng::InputScript::addCondition("answers-ready", [](const eng::Scene& escena) {
+        const DecisionesScript* d = escena.findFirst<DecisionesScript>();
+        if (!d || d->decisionesState != DecisionesScript::Activas) return false;
+        for (const eng::ui::Button* b : {d->btn1, d->btn2})
+            if (!b || !b->interactable) return false;
+        return true;
+    });
+    return true;
+}();
+} // namespace
 
 void DecisionesScript::Reflect(eng::ClassBuilder<DecisionesScript>& c) {
     using eng::Optional;
