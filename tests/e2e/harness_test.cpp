@@ -1,5 +1,6 @@
 // The real executable driven by input scripts, headless, with fixed dt and seed.
 #include "engine/core/reflect.hpp"
+#include "engine/core/scene.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,13 +32,12 @@ std::string quote(const std::string& s) {
     return "'" + s + "'";
 }
 
-Outcome play(const std::string& script, const std::string& tag) {
+Outcome playFile(const fs::path& script, const std::string& tag) {
     fs::path dir = scratch(tag);
     fs::path dump = dir / "state.json";
     std::string cmd = quote(ULB_GAME_EXE) + " --headless --fixed-dt 0.0166666667 --seed 7" +
                       " --frames 2000 --data-dir " + quote(dir.string()) + " --input-script " +
-                      quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script) +
-                      " --dump-state " + quote(dump.string()) + " 2>&1";
+                      quote(script.string()) + " --dump-state " + quote(dump.string()) + " 2>&1";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -52,6 +52,22 @@ Outcome play(const std::string& script, const std::string& tag) {
     r.dumpText = ss.str();
     if (!r.dumpText.empty()) r.dump = eng::Json::parse(r.dumpText, nullptr, false);
     fs::remove_all(dir);
+    return r;
+}
+
+Outcome play(const std::string& script, const std::string& tag) {
+    return playFile(fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
+}
+
+/// A script made of a file's steps followed by more, written to a scratch file.
+Outcome playFrom(const std::string& prefix, const std::string& more, const std::string& tag) {
+    std::ifstream in(fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / prefix);
+    std::stringstream ss;
+    ss << in.rdbuf() << more;
+    fs::path file = scratch(tag + "_script") / "script.txt";
+    std::ofstream(file) << ss.str();
+    Outcome r = playFile(file, tag);
+    fs::remove_all(file.parent_path());
     return r;
 }
 
@@ -94,4 +110,52 @@ TEST(Playthrough, AMalformedLineStopsWithItsFileAndLine) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("bad.txt:2: unknown key 'Spaec'"), std::string::npos) << r.output;
     EXPECT_TRUE(r.dumpText.empty()); // stopped before the first frame
+}
+
+namespace {
+
+/// Don Fernando's English text of a field, aliases followed.
+std::string FernandoIngles(std::string key) {
+    auto j =
+        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts/FernandoDial.json");
+    if (!j.ok()) return "";
+    while (j.value()[key].is_string())
+        key = j.value()[key].get<std::string>();
+    return j.value()[key][1].get<std::string>();
+}
+
+std::vector<int> Marcados(const eng::Json& dump) {
+    std::vector<int> n;
+    const eng::Json& d = dump["saved"]["story"]["StoryScript"]["Dialogos"];
+    for (size_t i = 0; i < d.size(); ++i)
+        if (d[i].get<bool>()) n.push_back(int(i));
+    return n;
+}
+
+} // namespace
+
+TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
+    // The answer buttons' centres at 1280 x 720: first 310, second 257 pixels up.
+    const int alto[2] = {310, 257};
+    for (int k = 0; k < 2; ++k)
+        for (int m = 0; m < 2; ++m) {
+            std::string hoja = std::to_string(k + 1) + "x" + std::to_string(m + 1);
+            SCOPED_TRACE("Dialogo" + hoja);
+            std::string respuestas =
+                "wait until answers-ready\nmouse pos 927 " + std::to_string(alto[k]) +
+                "\nwait 2\nmouse tap left\nwait 5\nwait until answers-ready\nmouse pos 927 " +
+                std::to_string(alto[m]) +
+                "\nwait 2\nmouse tap left\nwait 5\n"
+                "wait until player-control\nwait 130\nmouse tap left\nwait 5\nquit\n";
+            Outcome r = playFrom("to_fernando.txt", respuestas, "fernando" + hoja);
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            const eng::Json& c = r.dump["conversations"]["FernandoDial"];
+            EXPECT_EQ(Marcados(r.dump), std::vector<int>{2}) << r.dumpText;
+            EXPECT_EQ(c["state"], "Ready");
+            EXPECT_EQ(c["finished"], true);
+            std::string repeticion = FernandoIngles("final" + hoja);
+            ASSERT_FALSE(repeticion.empty());
+            EXPECT_EQ(c["finalDialogo"], repeticion);
+            EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
+        }
 }

@@ -57,6 +57,12 @@ protected:
         ASSERT_TRUE(button(i)->interactable) << "after the reading time and the fade";
         button(i)->press();
     }
+    /// An address and the first answer twice: the leaf Dialogo1x1 is running.
+    void toFirstLeaf(Conversacion& c) {
+        address(c);
+        answer(c, 0, c.texto("introduccion"));
+        answer(c, 0, c.texto("dialogo1"));
+    }
 };
 
 struct Hoja {
@@ -214,9 +220,7 @@ TEST_F(ConversacionTest, NPC3StartsAnewOnAFreshScene) {
 TEST_F(ConversacionTest, ADeathMidConversationLeavesTheCursorFree) {
     step(2);
     Conversacion& c = *conv("npc2");
-    address(c);
-    answer(c, 0, c.texto("introduccion"));
-    answer(c, 0, c.texto("dialogo1"));
+    toFirstLeaf(c);
     hub().Muerto = true;
     seconds(c.cooldownTime(c.texto("dialogo1x1")) + 0.1f);
     EXPECT_EQ(c.estado(), Conversacion::Estado::Descansando);
@@ -227,9 +231,7 @@ TEST_F(ConversacionTest, ADeathMidConversationLeavesTheCursorFree) {
 TEST_F(ConversacionTest, PauseFreezesTheConversation) {
     step(2);
     Conversacion& c = *conv("npc2");
-    address(c);
-    answer(c, 0, c.texto("introduccion"));
-    answer(c, 0, c.texto("dialogo1"));
+    toFirstLeaf(c);
     eng::Time::setTimeScale(0);
     seconds(10);
     EXPECT_EQ(c.estado(), Conversacion::Estado::Cerrando);
