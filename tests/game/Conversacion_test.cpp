@@ -17,7 +17,10 @@
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
 
+#include "engine/anim/animator.hpp"
+#include "engine/anim/head_look_at.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
 
@@ -226,6 +229,37 @@ TEST_F(ConversacionTest, ADeathMidConversationLeavesTheCursorFree) {
     EXPECT_EQ(c.estado(), Conversacion::Estado::Descansando);
     EXPECT_FALSE(Cursor::Bloqueado());
     EXPECT_TRUE(hub().usandoCursor);
+}
+
+TEST_F(ConversacionTest, BothTimingSetsTurnBackAndReleaseTheHead) {
+    struct Fila {
+        const char* id;
+        float cabeza; // seconds from full weight
+        int talkMax;
+    } filas[] = {{"npc1", 0.5f, 5}, {"npc2", 1.f / 3.f, 6}};
+    step(2);
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.id);
+        Conversacion& c = *conv(f.id);
+        eng::HeadLookAt& cabeza = *find<eng::HeadLookAt>(f.id);
+        eng::Quat antes = c.transform().rotation();
+        toFirstLeaf(c);
+        EXPECT_GT(cabeza.weight, 0.9f) << "looking at the player";
+        EXPECT_GT(eng::math::angle(antes, c.transform().rotation()), 5.f)
+            << "turned toward the player";
+        int talk = c.gameObject().get<eng::Animator>()->getInt("Talk");
+        EXPECT_TRUE(talk >= 0 && talk <= f.talkMax);
+        int frames = 0;
+        while (c.estado() != Conversacion::Estado::Descansando && frames++ < 600)
+            step();
+        seconds(f.cabeza - 0.05f);
+        EXPECT_GT(cabeza.weight, 0.f);
+        seconds(0.1f);
+        EXPECT_LE(cabeza.weight, 0.0001f);
+        seconds(2.5f);
+        EXPECT_LT(eng::math::angle(antes, c.transform().rotation()), 1.f) << "turned back";
+        EXPECT_EQ(c.estado(), Conversacion::Estado::Listo);
+    }
 }
 
 TEST_F(ConversacionTest, PauseFreezesTheConversation) {
