@@ -6,57 +6,41 @@
 #include "Controllers/TextData.hpp"
 #include "NPCs/Conversacion.hpp"
 
-#include "engine/app/application.hpp"
-#include "engine/app/services.hpp"
-#include "engine/core/core.hpp"
-#include "engine/input/scripted_device.hpp"
+#include "main_scene.hpp"
 
-#include <benchmark/benchmark.h>
 #include <filesystem>
 
 namespace {
 
 enum Caso { Mirando = 0, Apuntando = 1, Hablando = 2 };
 
-void Pasos(eng::Engine& engine, int n) {
-    for (int i = 0; i < n; ++i)
-        engine.step(1.f / 60.f);
-}
-
 /// The walk of the playthroughs: from the start pose to the counter, facing Don Fernando.
-void AlMostrador(eng::Engine& engine, eng::ScriptedDevice& device) {
-    Pasos(engine, 30);
+void AlMostrador(bench::MainScene& escena) {
+    eng::ScriptedDevice& device = *escena.device;
+    escena.step(30);
     device.tap(eng::Key::W);
-    Pasos(engine, 2);
+    escena.step(2);
     device.press(eng::Key::D);
-    Pasos(engine, 96);
+    escena.step(96);
     device.release(eng::Key::D);
-    Pasos(engine, 10);
+    escena.step(10);
     device.press(eng::Key::W);
-    Pasos(engine, 150);
+    escena.step(150);
     device.release(eng::Key::W);
-    Pasos(engine, 20);
+    escena.step(20);
 }
 
 void BM_ConversationFrame(benchmark::State& state) {
-    eng::loadProject(ULB_SOURCE_DIR);
-    eng::Engine engine(eng::EngineConfig{ULB_SOURCE_DIR, 0.02f});
-    auto services = eng::installServices(engine, {});
-    if (!services.ok() || !engine.loadSceneNow("Main").ok()) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    eng::ScriptedDevice& device = *services->scripted;
-    device.setKeyboardPresent(true);
-    device.setMousePresent(true);
-    AlMostrador(engine, device);
-    auto* fernando = engine.scene()->findById("donFernando")->get<Conversacion>();
+    bench::MainScene escena;
+    if (!escena.load(state)) return;
+    AlMostrador(escena);
+    auto* fernando = escena.find<Conversacion>("donFernando");
     if (state.range(0) == Mirando) {
-        device.moveMouse({-60.f, 0}); // away from him
-        Pasos(engine, 5);
+        escena.device->moveMouse({-60.f, 0}); // away from him
+        escena.step(5);
     }
     if (state.range(0) == Hablando) {
-        engine.scene()->findById("gameServices")->get<GameInput>()->clickOnce = true;
+        escena.find<GameInput>("gameServices")->clickOnce = true;
         fernando->Interaction();
         if (fernando->estado() != Conversacion::Estado::Hablando) {
             state.SkipWithError("the conversation did not start");
@@ -64,7 +48,7 @@ void BM_ConversationFrame(benchmark::State& state) {
         }
     }
     for (auto _ : state)
-        engine.step(1.f / 60.f);
+        escena.step();
 }
 
 void BM_AllTextFiles(benchmark::State& state) {

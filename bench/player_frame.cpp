@@ -4,29 +4,18 @@
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
 
-#include "engine/app/application.hpp"
-#include "engine/app/services.hpp"
-#include "engine/core/core.hpp"
-#include "engine/input/scripted_device.hpp"
-
-#include <benchmark/benchmark.h>
+#include "main_scene.hpp"
 
 namespace {
 
 void BM_PlayerFrame(benchmark::State& state) {
-    eng::loadProject(ULB_SOURCE_DIR);
-    eng::Engine engine(eng::EngineConfig{ULB_SOURCE_DIR, 0.02f});
-    auto services = eng::installServices(engine, {});
-    if (!services.ok() || !engine.loadSceneNow("Main").ok()) {
-        state.SkipWithError("the main scene did not load");
-        return;
-    }
-    eng::ScriptedDevice& device = *services->scripted;
-    device.setKeyboardPresent(true);
-    device.setMousePresent(true);
-    engine.step(1.f / 60.f);
-    auto* dialog = engine.scene()->findById("dialogBox")->get<DialogScript>();
-    auto* answers = engine.scene()->findById("decisiones")->get<DecisionesScript>();
+    bench::MainScene escena;
+    if (!escena.load(state)) return;
+    eng::Engine& engine = escena.engine;
+    eng::ScriptedDevice& device = *escena.device;
+    escena.step();
+    auto* dialog = escena.find<DialogScript>("dialogBox");
+    auto* answers = escena.find<DecisionesScript>("decisiones");
     int frame = 0;
     for (auto _ : state) {
         if (frame % 240 == 0) {
