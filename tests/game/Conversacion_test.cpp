@@ -276,12 +276,22 @@ TEST_F(ConversacionTest, PauseFreezesTheConversation) {
 
 TEST_F(ConversacionTest, AShortDialogosArrayIsReportedAndNeverIndexedPast) {
     step(2);
-    int errores = eng::Log::errorCount();
+    std::vector<std::string> errores;
+    eng::Log::Sink antes = eng::Log::setSink([&](eng::LogLevel nivel, const std::string& linea) {
+        if (nivel == eng::LogLevel::Error) errores.push_back(linea);
+    });
     story().Dialogos.assign(1, false);
     Conversacion& c = *conv("donFernando");
+    c.Start(); // the check the scene load makes
     EXPECT_FALSE(c.Terminado());
-    EXPECT_GT(eng::Log::errorCount(), errores) << "FernandoDial: Dialogos[2] past the array";
-    EXPECT_EQ(story().Dialogos.size(), 1u);
+    toFirstLeaf(c);
+    eng::Log::setSink(antes);
+    ASSERT_GE(errores.size(), 2u);
+    EXPECT_EQ(errores[0], "FernandoDial on 'DonFernando': field 'story': StoryScript.Dialogos on "
+                          "'StoryScript' holds 1 entries, fewer than 39");
+    EXPECT_EQ(errores[1], "FernandoDial: Dialogos[2] lies past the story's 1 entries");
+    EXPECT_EQ(story().Dialogos, std::vector<bool>{false}) << "nothing written past the end";
+    EXPECT_EQ(c.estado(), Conversacion::Estado::Cerrando) << "the conversation still runs";
 }
 
 TEST_F(ConversacionTest, LanguageOutsideTheTenKeepsTheTexts) {
