@@ -6,6 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -102,6 +103,9 @@ void DecisionesScript::Ofrecer(int cuantas, const eng::Call* respuestas, const s
     }
     decisionesState = Inactivas;
     Navegacion(cuantas);
+    // The gamepad starts from the hidden first selection, one step above the first answer.
+    if (eng::ui::EventSystem* es = eng::ui::EventSystem::current())
+        es->setSelectedGameObject(FirstSelect);
     Invoke("ActivarDecisiones", segundosActivar);
 }
 

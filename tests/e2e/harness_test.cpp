@@ -134,28 +134,40 @@ std::vector<int> Marcados(const eng::Json& dump) {
 
 } // namespace
 
-TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
-    // The answer buttons' centres at 1280 x 720: first 310, second 257 pixels up.
+/// The steps that choose answer i (0-based) once the answers take clicks: with the pointer on
+/// its button, or on the gamepad down from the hidden first selection and submit.
+std::string Responder(int i, bool mando) {
+    // The buttons' centres at 1280 x 720: first 310, second 257 pixels up.
     const int alto[2] = {310, 257};
-    for (int k = 0; k < 2; ++k)
-        for (int m = 0; m < 2; ++m) {
-            std::string hoja = std::to_string(k + 1) + "x" + std::to_string(m + 1);
-            SCOPED_TRACE("Dialogo" + hoja);
-            std::string respuestas =
-                "wait until answers-ready\nmouse pos 927 " + std::to_string(alto[k]) +
-                "\nwait 2\nmouse tap left\nwait 5\nwait until answers-ready\nmouse pos 927 " +
-                std::to_string(alto[m]) +
-                "\nwait 2\nmouse tap left\nwait 5\n"
-                "wait until player-control\nwait 130\nmouse tap left\nwait 5\nquit\n";
-            Outcome r = playFrom("to_fernando.txt", respuestas, "fernando" + hoja);
-            ASSERT_EQ(r.exitCode, 0) << r.output;
-            const eng::Json& c = r.dump["conversations"]["FernandoDial"];
-            EXPECT_EQ(Marcados(r.dump), std::vector<int>{2}) << r.dumpText;
-            EXPECT_EQ(c["state"], "Ready");
-            EXPECT_EQ(c["finished"], true);
-            std::string repeticion = FernandoIngles("final" + hoja);
-            ASSERT_FALSE(repeticion.empty());
-            EXPECT_EQ(c["finalDialogo"], repeticion);
-            EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
-        }
+    std::string s = "wait until answers-ready\n";
+    if (!mando)
+        return s + "mouse pos 927 " + std::to_string(alto[i]) +
+               "\nwait 2\nmouse tap left\nwait 5\n";
+    for (int n = 0; n <= i; ++n)
+        s += "pad down dpadDown\nwait 3\npad up dpadDown\nwait 3\n";
+    return s + "pad tap south\nwait 5\n";
+}
+
+TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
+    struct Fila {
+        int k, m;
+        bool mando;
+    } filas[] = {{0, 0, false}, {0, 1, true}, {1, 0, true}, {1, 1, false}};
+    for (const Fila& f : filas) {
+        std::string hoja = std::to_string(f.k + 1) + "x" + std::to_string(f.m + 1);
+        SCOPED_TRACE("Dialogo" + hoja + (f.mando ? " on the gamepad" : " with the pointer"));
+        std::string pasos = (f.mando ? "pad connect xbox\n" : "") + Responder(f.k, f.mando) +
+                            Responder(f.m, f.mando) + "wait until player-control\nwait 130\n" +
+                            (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
+        Outcome r = playFrom("to_fernando.txt", pasos, "fernando" + hoja);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const eng::Json& c = r.dump["conversations"]["FernandoDial"];
+        EXPECT_EQ(Marcados(r.dump), std::vector<int>{2}) << r.dumpText;
+        EXPECT_EQ(c["state"], "Ready");
+        EXPECT_EQ(c["finished"], true);
+        std::string repeticion = FernandoIngles("final" + hoja);
+        ASSERT_FALSE(repeticion.empty());
+        EXPECT_EQ(c["finalDialogo"], repeticion);
+        EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
+    }
 }
