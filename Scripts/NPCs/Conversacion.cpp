@@ -389,6 +389,7 @@ void Conversacion::Ofrecer(const std::vector<eng::Call>& llamadas,
 eng::Routine Conversacion::GirarCuerpo(eng::Transform& direccion) {
     eng::Vec3 propio = transform().position(), destino = direccion.position();
     eng::Vec3 mirar{destino.x - propio.x, 0, destino.z - propio.z};
+    if (mirar.x == 0 && mirar.z == 0) co_return; // straight above or below: no heading to take
     eng::Quat inicio = transform().rotation();
     eng::Quat objetivo = eng::math::lookRotation(mirar);
     for (float t = 0; t < 1; t += 2 * eng::Time::deltaTime()) {
