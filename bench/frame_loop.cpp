@@ -16,7 +16,8 @@ public:
 };
 
 eng::Routine waitLoop() {
-    for (;;) co_await eng::Seconds(0.5f);
+    for (;;)
+        co_await eng::Seconds(0.5f);
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -24,11 +25,15 @@ void BM_Frame(benchmark::State& state) {
     engine.activateScene(std::make_unique<eng::Scene>(engine, "bench"));
     eng::Scene& s = *engine.scene();
     std::vector<Ticker*> tickers;
-    for (int i = 0; i < 10000; ++i) tickers.push_back(s.createObject("t").addComponent<Ticker>());
-    for (int i = 0; i < 2000; ++i) tickers[size_t(i)]->StartRoutine(waitLoop());
-    for (int i = 0; i < 1000; ++i) tickers[size_t(i)]->Invoke("Tick", 1e6f);
+    for (int i = 0; i < 10000; ++i)
+        tickers.push_back(s.createObject("t").addComponent<Ticker>());
+    for (int i = 0; i < 2000; ++i)
+        tickers[size_t(i)]->StartRoutine(waitLoop());
+    for (int i = 0; i < 1000; ++i)
+        tickers[size_t(i)]->Invoke("Tick", 1e6f);
     engine.step(1.f / 60.f); // Start phase
-    for (auto _ : state) engine.step(1.f / 60.f);
+    for (auto _ : state)
+        engine.step(1.f / 60.f);
     state.counters["behaviours"] = double(engine.behaviourCount());
     state.counters["routines"] = double(engine.routines().count());
     state.counters["invokes"] = double(engine.invokes().count());

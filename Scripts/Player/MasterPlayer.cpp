@@ -61,6 +61,11 @@ const bool volcadoRegistrado = [] {
             j["player"]["ActiveSlot"] = inv->ActiveSlot;
         }
     });
+    // "wait until player-control" in input scripts: the player moves, looks and interacts.
+    eng::InputScript::addCondition("player-control", [](const eng::Scene& escena) {
+        const MasterPlayer* hub = escena.findFirst<MasterPlayer>();
+        return hub && !hub->usandoCursor && hub->move->canMove && hub->ray->PuedeInteractuar;
+    });
     return true;
 }();
 } // namespace

@@ -2,12 +2,29 @@
 
 #include "UI/DialogScript.hpp"
 
+#include "engine/app/input_script.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
 ENG_REGISTER(DecisionesScript)
+
+namespace {
+// "wait until answers-ready" in input scripts: the answers are offered and take a click.
+const bool condicionRegistrada = [] {
+    eng::InputScript::addCondition("answers-ready", [](const eng::Scene& escena) {
+        const DecisionesScript* d = escena.findFirst<DecisionesScript>();
+        if (!d || d->decisionesState != DecisionesScript::Activas) return false;
+        for (const eng::ui::Button* b : {d->btn1, d->btn2})
+            if (!b || !b->interactable) return false;
+        return true;
+    });
+    return true;
+}();
+} // namespace
 
 void DecisionesScript::Reflect(eng::ClassBuilder<DecisionesScript>& c) {
     using eng::Optional;
@@ -86,6 +103,9 @@ void DecisionesScript::Ofrecer(int cuantas, const eng::Call* respuestas, const s
     }
     decisionesState = Inactivas;
     Navegacion(cuantas);
+    // The gamepad starts from the hidden first selection, one step above the first answer.
+    if (eng::ui::EventSystem* es = eng::ui::EventSystem::current())
+        es->setSelectedGameObject(FirstSelect);
     Invoke("ActivarDecisiones", segundosActivar);
 }
 

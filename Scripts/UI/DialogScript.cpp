@@ -25,6 +25,12 @@ const bool condicionRegistrada = [] {
         const DialogScript* caja = escena.findFirst<DialogScript>();
         return !caja || caja->dialogText->text.empty();
     });
+    // The box's part of the state dumps: the text on screen and the line being shown.
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const DialogScript* caja = escena.findFirst<DialogScript>();
+        if (!caja) return;
+        j["dialog"] = {{"text", caja->dialogText->text}, {"sentencia", caja->sentencia}};
+    });
     return true;
 }();
 } // namespace

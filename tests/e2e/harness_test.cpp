@@ -1,5 +1,6 @@
 // The real executable driven by input scripts, headless, with fixed dt and seed.
 #include "engine/core/reflect.hpp"
+#include "engine/core/scene.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -64,10 +65,13 @@ Outcome run(const std::string& options, const std::string& tag) {
 }
 
 /// An input script played in the main scene, started directly.
-Outcome play(const std::string& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " +
-                   quote(std::string(ULB_SOURCE_DIR) + "/tests/e2e/scripts/" + script),
+Outcome playFile(const fs::path& script, const std::string& tag) {
+    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
                tag);
+}
+
+Outcome play(const std::string& script, const std::string& tag) {
+    return playFile(fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
 }
 
 /// The executable started without --scene, in the boot scene, for `frames` frames.
@@ -75,6 +79,18 @@ Outcome boot(const std::string& tag, const fs::path& assets, long frames) {
     return run("--seed 3 --frames " + std::to_string(frames) +
                    (assets.empty() ? "" : " --assets " + quote(assets)),
                tag);
+}
+
+/// A script made of a file's steps followed by more, written to a scratch file.
+Outcome playFrom(const std::string& prefix, const std::string& more, const std::string& tag) {
+    std::ifstream in(fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / prefix);
+    std::stringstream ss;
+    ss << in.rdbuf() << more;
+    fs::path file = scratch(tag + "_script") / "script.txt";
+    std::ofstream(file) << ss.str();
+    Outcome r = playFile(file, tag);
+    fs::remove_all(file.parent_path());
+    return r;
 }
 
 eng::Vec3 vec(const eng::Json& j) {
@@ -177,5 +193,65 @@ TEST(Boot, AMissingOrDamagedMainSceneEndsWithAnErrorNamingTheFile) {
             ++errors;
         EXPECT_EQ(errors, 1u) << c.target << ": one error, not a bar waiting forever\n" << r.output;
         fs::remove_all(assets);
+    }
+}
+
+namespace {
+
+/// Don Fernando's English text of a field, aliases followed.
+std::string FernandoIngles(std::string key) {
+    auto j =
+        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts/FernandoDial.json");
+    if (!j.ok()) return "";
+    while (j.value()[key].is_string())
+        key = j.value()[key].get<std::string>();
+    return j.value()[key][1].get<std::string>();
+}
+
+std::vector<int> Marcados(const eng::Json& dump) {
+    std::vector<int> n;
+    const eng::Json& d = dump["saved"]["story"]["StoryScript"]["Dialogos"];
+    for (size_t i = 0; i < d.size(); ++i)
+        if (d[i].get<bool>()) n.push_back(int(i));
+    return n;
+}
+
+} // namespace
+
+/// The steps that choose answer i (0-based) once the answers take clicks: with the pointer on
+/// its button, or on the gamepad down from the hidden first selection and submit.
+std::string Responder(int i, bool mando) {
+    // The buttons' centres at 1280 x 720: first 310, second 257 pixels up.
+    const int alto[2] = {310, 257};
+    std::string s = "wait until answers-ready\n";
+    if (!mando)
+        return s + "mouse pos 927 " + std::to_string(alto[i]) +
+               "\nwait 2\nmouse tap left\nwait 5\n";
+    for (int n = 0; n <= i; ++n)
+        s += "pad down dpadDown\nwait 3\npad up dpadDown\nwait 3\n";
+    return s + "pad tap south\nwait 5\n";
+}
+
+TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
+    struct Fila {
+        int k, m;
+        bool mando;
+    } filas[] = {{0, 0, false}, {0, 1, true}, {1, 0, true}, {1, 1, false}};
+    for (const Fila& f : filas) {
+        std::string hoja = std::to_string(f.k + 1) + "x" + std::to_string(f.m + 1);
+        SCOPED_TRACE("Dialogo" + hoja + (f.mando ? " on the gamepad" : " with the pointer"));
+        std::string pasos = (f.mando ? "pad connect xbox\n" : "") + Responder(f.k, f.mando) +
+                            Responder(f.m, f.mando) + "wait until player-control\nwait 130\n" +
+                            (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
+        Outcome r = playFrom("to_fernando.txt", pasos, "fernando" + hoja);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const eng::Json& c = r.dump["conversations"]["FernandoDial"];
+        EXPECT_EQ(Marcados(r.dump), std::vector<int>{2}) << r.dumpText;
+        EXPECT_EQ(c["state"], "Ready");
+        EXPECT_EQ(c["finished"], true);
+        std::string repeticion = FernandoIngles("final" + hoja);
+        ASSERT_FALSE(repeticion.empty());
+        EXPECT_EQ(c["finalDialogo"], repeticion);
+        EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
     }
 }

@@ -4,49 +4,36 @@
 #include "text_check.hpp"
 
 #include "Controllers/TextData.hpp"
+#include "NPCs/FernandoDial.hpp"
+#include "NPCs/NPC1Dial.hpp"
+#include "NPCs/NPC2Dial.hpp"
+#include "NPCs/NPC3Dial.hpp"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 namespace {
 
-/// The text fields of a two-by-two conversation, old naming, in declaration order.
-std::vector<std::string_view> DosPorDos() {
-    return {"introduccion", "respuesta1",   "respuesta2",   "dialogo1",   "respuesta1x1",
-            "respuesta1x2", "dialogo1x1",   "final1x1",     "dialogo1x2", "final1x2",
-            "dialogo2",     "respuesta2x1", "respuesta2x2", "dialogo2x1", "final2x1",
-            "dialogo2x2",   "final2x2"};
-}
-
-/// The text fields of a three-by-three conversation, old naming, in declaration order.
-std::vector<std::string_view> TresPorTres() {
-    static const std::vector<std::string> nombres = [] {
-        std::vector<std::string> n = {"introduccion", "respuesta1", "respuesta2", "respuesta3"};
-        for (int k = 1; k <= 3; ++k) {
-            std::string K = std::to_string(k);
-            n.push_back("dialogo" + K);
-            for (int m = 1; m <= 3; ++m)
-                n.push_back("respuesta" + K + "x" + std::to_string(m));
-            for (int m = 1; m <= 3; ++m) {
-                n.push_back("dialogo" + K + "x" + std::to_string(m));
-                n.push_back("final" + K + "x" + std::to_string(m));
-            }
-        }
-        return n;
-    }();
-    return {nombres.begin(), nombres.end()};
-}
-
 struct Clase {
     const char* nombre;
+    std::vector<std::string> nombres;
     std::vector<std::string_view> campos;
+    Clase(const char* n, const conversacion::Definicion& d)
+        : nombre(n), nombres(d.campos()), campos(nombres.begin(), nombres.end()) {}
+    Clase(const Clase&) = delete;
 };
 
-const std::vector<Clase>& Clases() {
-    static const std::vector<Clase> clases = {{"FernandoDial", DosPorDos()},
-                                              {"NPC1Dial", TresPorTres()},
-                                              {"NPC2Dial", DosPorDos()},
-                                              {"NPC3Dial", DosPorDos()}};
+/// The classes and their text fields, as the classes declare them.
+const std::vector<std::unique_ptr<Clase>>& Clases() {
+    static const std::vector<std::unique_ptr<Clase>> clases = [] {
+        std::vector<std::unique_ptr<Clase>> c;
+        c.push_back(std::make_unique<Clase>("FernandoDial", FernandoDial::Def));
+        c.push_back(std::make_unique<Clase>("NPC1Dial", NPC1Dial::Def));
+        c.push_back(std::make_unique<Clase>("NPC2Dial", NPC2Dial::Def));
+        c.push_back(std::make_unique<Clase>("NPC3Dial", NPC3Dial::Def));
+        return c;
+    }();
     return clases;
 }
 
@@ -55,8 +42,8 @@ const TextData& Datos(std::string_view nombre) {
     static std::map<std::string, TextData, std::less<>> leidos;
     if (auto it = leidos.find(nombre); it != leidos.end()) return it->second;
     const Clase* clase = nullptr;
-    for (const Clase& c : Clases())
-        if (c.nombre == nombre) clase = &c;
+    for (const auto& c : Clases())
+        if (c->nombre == nombre) clase = c.get();
     if (!clase) throw std::logic_error("no class " + std::string(nombre));
     eng::Result<TextData> r = TextData::Read(
         TextData::Folder(ULB_SOURCE_DIR) / (std::string(nombre) + ".json"), clase->campos);
@@ -68,7 +55,8 @@ const TextData& Datos(std::string_view nombre) {
 } // namespace
 
 TEST(ConversationTexts, EachFileHoldsItsClassesFieldsWithoutMarkup) {
-    for (const Clase& c : Clases()) {
+    for (const auto& p : Clases()) {
+        const Clase& c = *p;
         const TextData& data = Datos(c.nombre);
         ASSERT_EQ(data.keys().size(), c.campos.size()) << c.nombre;
         for (int lang = 0; lang < textos::NumIdiomas; ++lang) {

@@ -1,0 +1,3 @@
+#include "NPCs/FernandoDial.hpp"
+
+ENG_REGISTER(FernandoDial)

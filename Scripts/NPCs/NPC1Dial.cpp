@@ -1,0 +1,3 @@
+#include "NPCs/NPC1Dial.hpp"
+
+ENG_REGISTER(NPC1Dial)

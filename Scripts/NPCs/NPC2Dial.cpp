@@ -1,0 +1,3 @@
+#include "NPCs/NPC2Dial.hpp"
+
+ENG_REGISTER(NPC2Dial)

@@ -1,0 +1,3 @@
+#include "NPCs/NPC2DialsTemplate.hpp"
+
+ENG_REGISTER(NPC2DialsTemplate)

@@ -1,0 +1,3 @@
+#include "NPCs/NPC3Dial.hpp"
+
+ENG_REGISTER(NPC3Dial)

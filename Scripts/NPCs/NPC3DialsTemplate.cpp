@@ -1,0 +1,3 @@
+#include "NPCs/NPC3DialsTemplate.hpp"
+
+ENG_REGISTER(NPC3DialsTemplate)
