@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/MunicionScript.hpp"
+
+ENG_REGISTER(MunicionScript)

@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/ObjetoMunicionScript.hpp"
+
+ENG_REGISTER(ObjetoMunicionScript)
