@@ -11,6 +11,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -275,5 +277,179 @@ const Drop kDrops[] = {
      {{"caja25", 35}, {"caja10", 10}}},
 };
 INSTANTIATE_TEST_SUITE_P(Drops, DropTable, ::testing::ValuesIn(kDrops));
+
+// ---- the held item through drops -----------------------------------------------------------
+
+TEST_F(InventoryPageTest, TheHeldItemFollowsASwapAndAHeldBoxGivenAwayEmptiesTheHands) {
+    carry({"piedra", "lampara", "caja5", "caja10"});
+    hold(1);
+    open();
+    mouseDrag(0, 1);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"lampara", "piedra", "caja5", "caja10"}));
+    EXPECT_EQ(rig.inv->ActiveSlot, 2) << "the held stone moved to slot 2";
+    EXPECT_EQ(rig.inv->currentObj, &rig.obj("piedra"));
+    mouseDrag(1, 0); // the stone as receiver goes back
+    EXPECT_EQ(rig.inv->ActiveSlot, 1);
+
+    // The held box of 10 gives all its bullets to the box of 5: the hands are empty.
+    hold(4);
+    ASSERT_EQ(rig.inv->currentObj, &rig.obj("caja10"));
+    mouseDrag(3, 2);
+    EXPECT_EQ(count("caja5"), 15);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"piedra", "lampara", "caja5", ""}));
+    EXPECT_EQ(rig.inv->ActiveSlot, 0);
+    EXPECT_EQ(rig.inv->currentObj, nullptr);
+    EXPECT_EQ(rig.get<IKPlayer>("player").RHandState, 0) << "no hand keeps the box's pose";
+    EXPECT_FALSE(rig.obj("caja10").activeSelf());
+    for (const std::string& l : logged)
+        EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+}
+
+TEST_F(InventoryPageTest, ABoxGivenAwayFromBehindKeepsTheHeldItemInHand) {
+    carry({"caja5", "caja10", "lampara"});
+    hold(3);
+    open();
+    mouseDrag(1, 0);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"caja5", "lampara", "", ""}));
+    EXPECT_EQ(rig.inv->ActiveSlot, 2) << "the lamp, compacted down, is still in hand";
+    EXPECT_EQ(rig.inv->currentObj, &rig.obj("lampara"));
+    EXPECT_TRUE(slot(1).ViñetaSeleccionada->activeSelf());
+    EXPECT_FALSE(slot(0).ViñetaSeleccionada->activeSelf());
+}
+
+// ---- equipping by click ---------------------------------------------------------------------
+
+TEST_F(InventoryPageTest, ClickEquipsOnlyWhenSelectedUndraggedAndAllowed) {
+    carry({"piedra", "lampara"});
+    open();
+    struct Case {
+        const char* name;
+        bool selected, dragging, allowed;
+        bool equips;
+    };
+    const Case cases[] = {{"selected", true, false, true, true},
+                          {"not the selection", false, false, true, false},
+                          {"while dragging", true, true, true, false},
+                          {"equipping not allowed", true, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold(0);
+        equipSound().stop();
+        events->setSelectedGameObject(c.selected ? &slot(1).gameObject() : nullptr);
+        page->Arrastrando = c.dragging;
+        rig.inv->PuedeEquipar = c.allowed;
+        slot(1).Click();
+        EXPECT_EQ(rig.inv->ActiveSlot, c.equips ? 2 : 0);
+        EXPECT_EQ(equipSound().isPlaying(), c.equips);
+    }
+    page->Arrastrando = false;
+    rig.inv->PuedeEquipar = true;
+
+    // By mouse: another slot takes its item with the sound, the held slot empties silently.
+    auto clickSlot = [&](int i) {
+        rig.device.setMousePosition(at(i));
+        rig.step();
+        rig.device.tap(eng::MouseButton::Left);
+        rig.step(2);
+    };
+    hold(0);
+    equipSound().stop();
+    clickSlot(0);
+    EXPECT_EQ(rig.inv->ActiveSlot, 1);
+    EXPECT_EQ(rig.inv->currentObj, &rig.obj("piedra"));
+    EXPECT_TRUE(slot(0).ViñetaSeleccionada->activeSelf());
+    EXPECT_TRUE(equipSound().isPlaying());
+    equipSound().stop();
+    clickSlot(0);
+    EXPECT_EQ(rig.inv->ActiveSlot, 0);
+    EXPECT_FALSE(equipSound().isPlaying()) << "putting away is silent";
+    EXPECT_FALSE(slot(0).ViñetaSeleccionada->activeSelf());
+
+    // Carrying the nun: clicks do nothing, drags still rearrange.
+    rig.inv->PuedeEquipar = false;
+    clickSlot(1);
+    EXPECT_EQ(rig.inv->ActiveSlot, 0);
+    mouseDrag(1, 0);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"lampara", "piedra", "", ""}));
+}
+
+TEST_F(InventoryPageTest, EmptySlotsCannotBeClickedAndTheButtonsBelowLinkUpToTheSlots) {
+    carry({"piedra"});
+    open();
+    EXPECT_TRUE(slot(0).btn->interactable);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(slot(i).btn->interactable) << i;
+        EXPECT_FALSE(slot(i).img->enabled()) << i;
+    }
+    const char* tabs[] = {"tabMapa", "tabInventario", "tabRegistro"};
+    const char* up[] = {"slot3", "slot3", "slot2"};
+    for (int i = 0; i < 3; ++i) {
+        eng::ui::Navigation nav = rig.get<eng::ui::Button>(tabs[i]).navigation();
+        EXPECT_EQ(nav.selectOnUp, &rig.get<eng::ui::Button>(up[i])) << tabs[i];
+    }
+}
+
+// ---- closing mid-drag ----------------------------------------------------------------------
+
+TEST_F(InventoryPageTest, ClosingThePageMidDragPutsEverythingBack) {
+    carry({"piedra", "lampara"});
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> startDrag;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"pad drag, page switched", [&] { padPush(0, GamepadButton::LeftStickRight, 20); },
+         [&] { pantalla->PonerMapa(); }},
+        {"mouse drag, screen closed",
+         [&] {
+             rig.device.setMousePosition(at(0));
+             rig.step();
+             rig.device.press(eng::MouseButton::Left);
+             rig.step();
+             rig.device.setMousePosition(at(0) + eng::Vec2(60, 0));
+             rig.step(2);
+         },
+         [&] { rig.screen->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.startDrag();
+        ASSERT_TRUE(page->Arrastrando);
+        ASSERT_NE(slot(0).transform().parent(), slot(0).originalParent);
+        c.close();
+        rig.step();
+        EXPECT_FALSE(page->Arrastrando);
+        EXPECT_FALSE(slot(0).isBeingDraggedWithGamepad);
+        EXPECT_TRUE(events->sendNavigationEvents) << "the pad can reach the next answers";
+        EXPECT_EQ(slot(0).transform().parent(), slot(0).originalParent);
+        EXPECT_EQ(slot(0).transform().localPosition(), slot(0).OriginalPos);
+        EXPECT_TRUE(slot(0).img->raycastTarget);
+        EXPECT_TRUE(slot(0).btn->interactable);
+        rig.device.release(eng::MouseButton::Left);
+        if (pad >= 0) rig.device.release(pad, GamepadButton::East);
+        rig.step();
+        EXPECT_EQ(slots(), (std::vector<std::string>{"piedra", "lampara", "", ""}))
+            << "a cut drag drops nothing";
+        rig.screen->SetActive(true);
+        pantalla->PonerInventory();
+        rig.step(2);
+    }
+}
+
+// ---- failures ------------------------------------------------------------------------------
+
+TEST_F(InventoryPageTest, AnItemWithNeitherItemComponentIsLoggedAndStillSwapped) {
+    carry({"piedra"});
+    rig.inv->Slot[1] = &rig.obj("cosa");
+    open();
+    mouseDrag(0, 1);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"cosa", "piedra", "", ""}));
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "ERROR, EL OBJETO: Cosa NO TIENE OBJETOSCRIPT NI OBJETOMUNICIONSCRIPT"),
+              logged.end());
+    EXPECT_EQ(rig.get<ObjetoScript>("piedra").puestoActual, 1);
+}
 
 } // namespace
