@@ -104,4 +104,5 @@ TEST_F(LocomotionTest, NoJumpWithoutGroundAndNoMovementOrFallWhileDisabled) {
     EXPECT_LT(pos().y, 5);
 }
 
+
 } // namespace

@@ -62,6 +62,7 @@ TEST(SonidosPisadas, WithoutASourceOrAGroundProbeItIsALoggedErrorNotACrash) {
         1);
 }
 
+
 class FootstepsTest : public test::MainSceneTest {
 protected:
     SonidosPisadasScript* steps = nullptr;
