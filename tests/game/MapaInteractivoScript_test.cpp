@@ -24,7 +24,7 @@ using eng::Vec3;
 class MapTest : public ::testing::Test {
 protected:
     test::PlayerScene rig{"screen"};
-    MapaInteractivoScript* map = &rig.get<MapaInteractivoScript>("mapa");
+    MapaInteractivoScript* map = &rig.get<MapaInteractivoScript>("mapaImagen");
     std::vector<std::string> logged;
     eng::Log::Sink oldSink;
 
@@ -238,7 +238,7 @@ TEST(MapSave, ALoadedGameBuildsExactlyTheSavedMarkers) {
     {
         test::PlayerScene rig{"screen"};
         rig.start();
-        auto& map = rig.get<MapaInteractivoScript>("mapa");
+        auto& map = rig.get<MapaInteractivoScript>("mapaImagen");
         eng::GameObject& g = rig.make("Cementerio");
         g.transform().setPosition({725, 58, 1268});
         map.RegistrarNuevoObjetivo(2, &g.transform());
@@ -251,7 +251,7 @@ TEST(MapSave, ALoadedGameBuildsExactlyTheSavedMarkers) {
     test::PlayerScene rig{"screen"};
     rig.start();
     ASSERT_TRUE(files.loadMarked(*rig.engine.scene(), "mapa").ok());
-    auto& map = rig.get<MapaInteractivoScript>("mapa");
+    auto& map = rig.get<MapaInteractivoScript>("mapaImagen");
     rig.get<InventoryCanvasScript>("inventoryCanvas").PonerMapa();
     rig.screen->SetActive(true);
     rig.step();
