@@ -2,7 +2,14 @@
 
 #include "Controllers/LangController.hpp"
 #include "Controllers/Textos.hpp"
+#include "UI/MapaInteractivoScript.hpp"
+#include "UI/NotaController.hpp"
+#include "UI/RegistroScript.hpp"
+#include "UI/UIInventoryScript.hpp"
+#include "UI/UIInventorySlot.hpp"
 
+#include "engine/app/input_script.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
 
 #include <array>
@@ -22,6 +29,45 @@ const textos::Registro kFilas({{"InventoryCanvasScript.cpp", "kMapa", &kMapa},
                                {"InventoryCanvasScript.cpp", "kInventario", &kInventario},
                                {"InventoryCanvasScript.cpp", "kRegistro", &kRegistro}});
 const std::array<const textos::Texto*, 3> kTitulos = {&kMapa, &kInventario, &kRegistro};
+
+eng::Json Pantalla(const InventoryCanvasScript& pantalla) {
+    int pagina = -1;
+    for (size_t i = 0; i < pantalla.Partes.size(); ++i)
+        if (pantalla.Partes[i]->activeSelf()) pagina = int(i);
+    eng::Json j = {{"open", pantalla.gameObject().activeSelf()}, {"page", pagina}};
+    if (const auto* inv = pantalla.gameObject().getInChildren<UIInventoryScript>(true)) {
+        eng::Json slots = eng::Json::array();
+        for (const UIInventorySlot* s : inv->Slots)
+            slots.push_back(s->slotActivo);
+        j["inventory"] = {{"Arrastrando", inv->Arrastrando}, {"slotActivo", slots}};
+    }
+    if (const auto* mapa = pantalla.gameObject().getInChildren<MapaInteractivoScript>(true)) {
+        int marcas = 0;
+        for (const auto* lista : {&mapa->ObjetivosObj, &mapa->BloqueosObj})
+            for (const eng::GameObject* m : *lista)
+                marcas += m != nullptr;
+        j["map"] = {{"zoom", mapa->zoom},
+                    {"Objetivos", mapa->Objetivos},
+                    {"Bloqueos", mapa->Bloqueos},
+                    {"markers", marcas}};
+    }
+    if (const auto* log = pantalla.gameObject().getInChildren<RegistroScript>(true))
+        j["log"] = log->RegistroContenido;
+    return j;
+}
+
+// The in-game screen's part of the state dumps of scripted runs, with the note reader's.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        if (const auto* pantalla = escena.findFirst<InventoryCanvasScript>())
+            j["screen"] = Pantalla(*pantalla);
+        if (const auto* lector = escena.findFirst<NotaController>())
+            j["reader"] = {{"open", lector->NotaMostrada()},
+                           {"paginaActual", lector->paginaActual},
+                           {"paginasActuales", lector->paginasActuales}};
+    });
+    return true;
+}();
 
 } // namespace
 

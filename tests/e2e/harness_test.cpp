@@ -66,8 +66,7 @@ Outcome run(const std::string& options, const std::string& tag) {
 
 /// An input script played in the main scene, started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
-               tag);
+    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()), tag);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
@@ -153,6 +152,33 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
     EXPECT_EQ(after["ActiveSlot"], 0);
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+}
+
+TEST(Playthrough, TheInGameScreenEquipsDragsZoomsAndCloses) {
+    Outcome r = play("screen.txt", "screen");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"inv_open.json", "inv_away.json", "inv_drag.json", "inv_drop.json",
+                             "map.json", "log.json", "closed.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    auto screen = [&](const char* step) -> const eng::Json& { return r.steps[step]["screen"]; };
+    auto player = [&](const char* step) -> const eng::Json& { return r.steps[step]["player"]; };
+    EXPECT_TRUE(screen("inv_open.json")["open"]);
+    EXPECT_EQ(screen("inv_open.json")["page"], 0);
+    EXPECT_EQ(screen("inv_open.json")["inventory"]["slotActivo"],
+              eng::Json::parse("[true, false, false, false]"));
+    EXPECT_EQ(player("inv_open.json")["ActiveSlot"], 1);
+    EXPECT_EQ(player("inv_away.json")["ActiveSlot"], 0) << "a click on the held slot puts it away";
+    EXPECT_TRUE(screen("inv_drag.json")["inventory"]["Arrastrando"]);
+    EXPECT_EQ(player("inv_drag.json")["ActiveSlot"], 1) << "taken in hand again";
+    EXPECT_FALSE(screen("inv_drop.json")["inventory"]["Arrastrando"]);
+    EXPECT_EQ(player("inv_drop.json")["Slot"], eng::Json::parse(R"(["Lampara", null, null, null])"))
+        << "an empty slot takes no drop";
+    EXPECT_EQ(screen("map.json")["page"], 1);
+    EXPECT_NEAR(screen("map.json")["map"]["zoom"].get<float>(), 0.6f, 1e-4f);
+    EXPECT_EQ(screen("log.json")["page"], 2);
+    EXPECT_FALSE(screen("closed.json")["open"]);
+    EXPECT_EQ(screen("closed.json")["page"], 2) << "the last page stays for the tab key";
+    EXPECT_EQ(player("closed.json")["currentObj"], "Lampara");
 }
 
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
