@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/persist/save_file.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -313,6 +314,30 @@ TEST_F(MapTest, ThePadScrollsAZoomedMapAndOnlyThePadCanSelectIt) {
     EXPECT_NEAR(vista.verticalNormalizedPosition(), 0.6f, 1e-3f);
     EXPECT_EQ(events.currentSelectedGameObject(), &nav.gameObject())
         << "the stick stays on the map";
+}
+
+TEST(MapPicture, DistantLandmarksLieWithinTwoPixelsOfTheirPlaceOnThePicture) {
+    // The picture is the map camera's 1024 x 1024 render; project through that camera.
+    eng::ServiceOptions square;
+    square.width = square.height = 1024;
+    test::GameScene view{"map_view", square};
+    view.start();
+    const eng::render::Camera& camera = view.get<eng::render::Camera>("map.camera");
+    test::PlayerScene rig{"screen"};
+    rig.start();
+    auto& map = rig.get<MapaInteractivoScript>("mapaImagen");
+    const eng::Vec2 size = map.get<eng::ui::RectTransform>()->size();
+    const Vec3 landmarks[] = {{316.5f, 56, 1545}, {1386, 50, 1094}, {1225, 45, 1650}};
+    for (const Vec3& world : landmarks) {
+        SCOPED_TRACE(::testing::Message() << world.x << ", " << world.z);
+        Vec3 vp = camera.worldToViewport(world);
+        eng::Vec2 seen{vp.x * 1024, (1 - vp.y) * 1024};
+        Vec3 local = map.PuntoEnMapa(world);
+        eng::Vec2 drawn{(local.x + size.x / 2) / size.x * 1024,
+                        (size.y / 2 - local.y) / size.y * 1024};
+        EXPECT_NEAR(drawn.x, seen.x, 2);
+        EXPECT_NEAR(drawn.y, seen.y, 2);
+    }
 }
 
 } // namespace
