@@ -230,6 +230,27 @@ TEST_F(MapTest, TheHorseIconShowsOnlyWhileTheHorseIsOut) {
                map->PuntoEnMapa({722, 0, 1034}));
 }
 
+TEST_F(MapTest, AFingerDragScrollsAZoomedMap) {
+    auto& vista = rig.get<eng::ui::ScrollRect>("mapVista");
+    openMap();
+    map->CambiarZoom(MapaInteractivoScript::PasosZoom);
+    rig.step(2);
+    vista.setNormalizedPosition({0.5f, 0.5f});
+    rig.step();
+    const eng::Vec2 from{500, 380};
+    rig.device.touchDown(3, from);
+    rig.step();
+    for (int k = 1; k <= 6; ++k) {
+        rig.device.touchMove(3, from + eng::Vec2(-40.f * k, -20.f * k));
+        rig.step();
+    }
+    rig.device.touchUp(3);
+    rig.step();
+    EXPECT_GT(vista.horizontalNormalizedPosition(), 0.55f) << "dragged left: the map moves east";
+    EXPECT_GT(vista.verticalNormalizedPosition(), 0.52f) << "dragged down: the map moves north";
+    EXPECT_FLOAT_EQ(map->zoom, 1) << "no touch zoom";
+}
+
 TEST(MapSave, ALoadedGameBuildsExactlyTheSavedMarkers) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("ulb_map_" + std::to_string(::getpid()));
