@@ -62,9 +62,12 @@ const bool volcadoRegistrado = [] {
         if (const auto* pantalla = escena.findFirst<InventoryCanvasScript>())
             j["screen"] = Pantalla(*pantalla);
         if (const auto* lector = escena.findFirst<NotaController>())
-            j["reader"] = {{"open", lector->NotaMostrada()},
-                           {"paginaActual", lector->paginaActual},
-                           {"paginasActuales", lector->paginasActuales}};
+            j["reader"] = {
+                {"open", lector->NotaMostrada()},
+                {"paginaActual", lector->paginaActual},
+                {"paginasActuales", lector->paginasActuales},
+                {"textShown", lector->TextoNota && lector->TextoNota->gameObject().activeSelf()},
+                {"text", lector->TextoNota ? lector->TextoNota->text : std::string()}};
     });
     return true;
 }();

@@ -181,6 +181,22 @@ TEST(Playthrough, TheInGameScreenEquipsDragsZoomsAndCloses) {
     EXPECT_EQ(player("closed.json")["currentObj"], "Lampara");
 }
 
+TEST(Playthrough, TheNoteBesideTheLampIsReadAndClosed) {
+    Outcome r = play("note.txt", "note");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"note_open.json", "note_text.json", "note_closed.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& open = r.steps["note_open.json"]["reader"];
+    EXPECT_TRUE(open["open"]) << open.dump();
+    EXPECT_FALSE(open["textShown"]) << "the picture alone first";
+    const eng::Json& text = r.steps["note_text.json"]["reader"];
+    EXPECT_TRUE(text["textShown"]);
+    EXPECT_EQ(text["paginaActual"], 1);
+    EXPECT_EQ(text["text"].get<std::string>().rfind("The old folk say", 0), 0u) << text.dump();
+    const eng::Json& closed = r.steps["note_closed.json"]["reader"];
+    EXPECT_FALSE(closed["open"]) << "the closing click does not open the note again";
+}
+
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
     Outcome r = boot("boot", {}, 240); // at most 2 s of the first text, then the load
     ASSERT_EQ(r.exitCode, 0) << r.output;
