@@ -113,4 +113,30 @@ TEST_F(ReaderTest, AForcedCloseIsSilentAndGivesTheRayBackAFrameLater) {
     EXPECT_FALSE(rig.master->usandoCursor);
 }
 
+TEST_F(ReaderTest, WithThePadEastOpensAndSouthSubmitsTheKeptSelection) {
+    int pad = rig.device.connectPad(eng::GamepadKind::Xbox);
+    auto push = [&](eng::GamepadButton b) {
+        rig.device.press(pad, b);
+        rig.step();
+        rig.device.release(pad, b);
+        rig.step();
+    };
+    push(eng::GamepadButton::West);
+    ASSERT_TRUE(rig.input->usandoMando);
+    note->Paginas = 2;
+    push(eng::GamepadButton::East); // the game's confirm reads the note
+    ASSERT_TRUE(reader->NotaMostrada());
+    rig.step();
+    auto& events = rig.get<eng::ui::EventSystem>("eventSystem");
+    EXPECT_EQ(events.currentSelectedGameObject(), &reader->Nota->gameObject())
+        << "the reader's keeper selects the note";
+    push(eng::GamepadButton::South);
+    EXPECT_TRUE(textShown());
+    EXPECT_TRUE(reader->Botones->activeSelf());
+    push(eng::GamepadButton::South);
+    EXPECT_FALSE(reader->NotaMostrada());
+    rig.step(3);
+    EXPECT_FALSE(reader->NotaMostrada()) << "the closing press reopens nothing";
+}
+
 } // namespace
