@@ -68,8 +68,8 @@ void ArmaDeFuego::Reflect(eng::ClassBuilder<ArmaDeFuego>& c) {
         .field("Municion", &ArmaDeFuego::Municion, eng::Saved)
         .field("apuntado", &ArmaDeFuego::apuntado, eng::Private)
         .field("apuntadoFloat", &ArmaDeFuego::apuntadoFloat, eng::Private)
-        .field("ReloadSound", &ArmaDeFuego::ReloadSound)
-        .field("EmptySound", &ArmaDeFuego::EmptySound)
+        .field("ReloadSound", &ArmaDeFuego::ReloadSound, eng::Optional)
+        .field("EmptySound", &ArmaDeFuego::EmptySound, eng::Optional)
         .field("Particulas", &ArmaDeFuego::Particulas)
         .method("InterrumpirRecarga", &ArmaDeFuego::InterrumpirRecarga)
         .method("Tirado", &ArmaDeFuego::Tirado);

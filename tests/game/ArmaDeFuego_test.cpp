@@ -146,10 +146,7 @@ TEST_F(ArmaTest, EachLayerShowsItsOwnEffectAndAMissNone) {
             if (c.trigger) wall.get<eng::BoxCollider>()->isTrigger = true;
         }
         if (!c.layer) r.obj("blanco").SetActive(false);
-        r.start();
-        r.useKeyboard();
-        r.pick("revolver");
-        r.key(Key::Digit1);
+        r.startHolding("revolver");
         r.device.press(MouseButton::Right);
         r.seconds(0.4f);
         r.device.tap(MouseButton::Left);
