@@ -13,6 +13,7 @@
 #include "Player/MasterPlayer.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -57,6 +58,38 @@ int EfectoDeCapa(int capa) {
         if (capas[i] == capa) return i;
     return -1;
 }
+
+// The state dump of scripted runs: each firearm's raise and shot marks, the reload under way,
+// the ray's line, the impact effects showing and the shots the creature's colliders took.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        eng::Json armas = eng::Json::object(), golpes = eng::Json::object();
+        int impactos = 0;
+        for (const eng::GameObject* obj : escena.allObjects()) {
+            if (const ArmaDeFuego* a = obj->get<ArmaDeFuego>()) {
+                const eng::Vec3 p = obj->transform().position();
+                armas[obj->id()] = {{"Municion", a->Municion},
+                                    {"apuntado", a->apuntado},
+                                    {"Disparado", a->Disparado},
+                                    {"position", {p.x, p.y, p.z}}};
+            }
+            if (const EnemyComunicator* e = obj->get<EnemyComunicator>())
+                golpes[obj->id()] = e->disparosRecibidos;
+            impactos += obj->activeInHierarchy() && obj->name().rfind("Impacto", 0) == 0;
+        }
+        if (armas.empty()) return;
+        j["firearms"] = std::move(armas);
+        j["creatureHits"] = std::move(golpes);
+        j["impacts"] = impactos;
+        if (const MasterPlayer* m = escena.findFirst<MasterPlayer>()) {
+            j["recargando"] = m->recargando;
+            if (m->ray && m->ray->InfoText) j["infoText"] = m->ray->InfoText->text;
+            if (m->ray) j["PuedeInteractuar"] = m->ray->PuedeInteractuar;
+            if (m->mouse) j["rotacionVertical"] = m->mouse->rotacionVertical;
+        }
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -7,7 +7,9 @@
 #include "Objetos e Inventario/PlayerRaycast.hpp"
 #include "Player/MasterPlayer.hpp"
 
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -46,6 +48,21 @@ constexpr Fila kFuerza[] = {
     {1, 0, 0.26f, -1},          {1, 0.25f, 0.51f, -2.5f}, {1, 0.5f, 0.76f, -3.5f},
     {1, 0.75f, 1, -5},          {1, 1, kSinLimite, -5},
 };
+
+// The state dump of scripted runs: each throwable's last throw and where it lies.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        eng::Json lanzables = eng::Json::object();
+        for (const eng::GameObject* obj : escena.allObjects())
+            if (const ObjetoLanzableScript* l = obj->get<ObjetoLanzableScript>()) {
+                const eng::Vec3 p = obj->transform().position();
+                lanzables[obj->id()] = {{"potenciaLance", l->potenciaLance},
+                                        {"position", {p.x, p.y, p.z}}};
+            }
+        if (!lanzables.empty()) j["throwables"] = std::move(lanzables);
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -7,7 +7,9 @@
 #include "Objetos e Inventario/PlayerRaycast.hpp"
 #include "Player/MasterPlayer.hpp"
 
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
 
 #include <algorithm>
@@ -23,6 +25,18 @@ constexpr textos::Texto kEncender = {
     "чтобы разжечь этот огонь", "来点燃这堆火", "この火をともす", "이 불을 붙이기"};
 // clang-format on
 const textos::Registro kFilas({{"PrenderCandelaScript.cpp", "kEncender", &kEncender}});
+
+// The state dump of scripted runs: whether each fire is lit.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        eng::Json fuegos = eng::Json::object();
+        for (const eng::GameObject* obj : escena.allObjects())
+            if (const PrenderCandelaScript* f = obj->get<PrenderCandelaScript>())
+                fuegos[obj->id()] = f->LlamaConLuz && f->LlamaConLuz->activeSelf();
+        if (!fuegos.empty()) j["fires"] = std::move(fuegos);
+    });
+    return true;
+}();
 
 } // namespace
 
