@@ -194,6 +194,33 @@ TEST(Playthrough, TheRevolverAndABoxAreTakenInTheVeteransHouseFiredAtTheCreature
     EXPECT_TRUE(r.dump["firearms"]["revolver"]["apuntado"]) << "still aimed at the end";
 }
 
+TEST(Playthrough, AStoneIsTakenAtTheCemeteryChargedAndThrown) {
+    Outcome r = playInScene("Cementerio", "piedra.txt", "piedra");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"held.json", "charging.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    EXPECT_EQ(r.steps["held.json"]["player"]["currentObj"], "Piedra");
+    EXPECT_EQ(r.steps["held.json"]["infoText"], "Press <sprite=0> to throw this object");
+    const eng::Vec3 inHand = vec(r.steps["charging.json"]["throwables"]["piedra1"]["position"]);
+    const eng::Json& after = r.dump["throwables"]["piedra1"];
+    EXPECT_GT(after["potenciaLance"].get<float>(), 0.1f);
+    EXPECT_EQ(r.dump["player"]["currentObj"], nullptr);
+    EXPECT_FALSE(r.dump["saved"]["piedra1"]["ObjetoScript"]["EnInventario"]);
+    EXPECT_GT(eng::math::distance(vec(after["position"]), inHand), 5.f) << "it flew";
+}
+
+TEST(Playthrough, TheLampIsTakenAtTheTribeAndLightsTheFire) {
+    Outcome r = playInScene("Tribu", "fuego.txt", "fuego");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("aimed.json")) << r.output;
+    const eng::Json& aimed = r.steps["aimed.json"];
+    EXPECT_EQ(aimed["player"]["currentObj"], "Lampara");
+    EXPECT_EQ(aimed["infoText"], "Press <sprite=0> to ignite this fire");
+    EXPECT_FALSE(aimed["fires"]["fuegoTribu0"]);
+    EXPECT_TRUE(r.dump["fires"]["fuegoTribu0"]);
+    EXPECT_FALSE(r.dump["fires"]["fuegoTribu1"]);
+}
+
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
     Outcome r = boot("boot", {}, 240); // at most 2 s of the first text, then the load
     ASSERT_EQ(r.exitCode, 0) << r.output;
