@@ -8,6 +8,7 @@
 #include "Objetos e Inventario/PrenderCandelaScript.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -142,6 +143,21 @@ TEST(Arrastre, HoldingTheButtonCarriesThePropWithTheViewAndReleasingDropsIt) {
     EXPECT_EQ(prop.transform().parent(), &r.obj("props").transform());
     EXPECT_EQ(body.constraints, eng::FreezeNone);
     EXPECT_LT(eng::math::distance(prop.transform().position(), where), 0.2f) << "let go there";
+}
+
+TEST(WorldObjects, EveryPlacedOpenableFireAndPropIsWhereTheRayCanReachIt) {
+    test::GameScene main("main");
+    const int capa = eng::Layers::NameToLayer("Interactable");
+    int placed = 0;
+    for (eng::GameObject* g : main.scene().allObjects()) {
+        if (!g->get<AbrirScript>() && !g->get<PrenderCandelaScript>() && !g->get<ArrastreScript>())
+            continue;
+        ++placed;
+        EXPECT_EQ(g->tag(), "Interactable") << g->id();
+        EXPECT_EQ(g->layer(), capa) << g->id();
+        EXPECT_NE(g->get<eng::Collider>(), nullptr) << g->id();
+    }
+    EXPECT_GE(placed, 14) << "six chests, six crates and the tribe's two fires";
 }
 
 } // namespace
