@@ -148,7 +148,12 @@ void EnemyScript::Awake() {
     if (!anim) anim = getInChildren<eng::Animator>(true);
     if (!fbik) fbik = getInChildren<eng::IkRig>(true);
     if (!look) look = getInChildren<eng::HeadLookAt>(true);
-    if (fbik) headik = &fbik->head;
+    if (fbik) {
+        headik = &fbik->head;
+        // The shield hand and the head jerk reach for two marks beside the body.
+        if (!fbik->leftHand.target) fbik->leftHand.setTarget(transform().find("Cuerpo/ObjetivoEscudo"));
+        if (!fbik->head.target) fbik->head.setTarget(transform().find("Cuerpo/ObjetivoCabeza"));
+    }
     ComprobarEscena();
 }
 

@@ -39,7 +39,7 @@ void EnemySpawner::Reflect(eng::ClassBuilder<EnemySpawner>& c) {
         .field("tiempoExorcisado", &EnemySpawner::tiempoExorcisado, Saved)
         .field("exorcisado", &EnemySpawner::exorcisado)
         .field("ultimoSpawnManual", &EnemySpawner::ultimoSpawnManual, Saved)
-        .field("Enemigo", &EnemySpawner::Enemigo);
+        .field("Enemigo", &EnemySpawner::Enemigo, eng::Optional);
 }
 
 void EnemySpawner::Awake() {
@@ -51,6 +51,7 @@ void EnemySpawner::Awake() {
 
 void EnemySpawner::Start() {
     master = getInParents<MasterPlayer>(true);
+    if (!Enemigo) return; // a player without a creature (test rigs): the spawner stays idle
     enScript = Enemigo->get<EnemyScript>();
     if (!enScript)
         eng::Log::error("EnemySpawner on '" + gameObject().name() + "': field 'Enemigo': '" +
@@ -79,7 +80,7 @@ void EnemySpawner::Sanear() {
 }
 
 bool EnemySpawner::JugadorExpuesto() const {
-    return master && master->DondeEsta == 0 && !master->usandoInventario &&
+    return master && enScript && master->DondeEsta == 0 && !master->usandoInventario &&
            !master->usandoCursor && !master->aplicoEfectosBendicion && !exorcisado &&
            !Enemigo->activeInHierarchy();
 }

@@ -30,7 +30,7 @@ void ManualSpawnerScript::Reflect(eng::ClassBuilder<ManualSpawnerScript>& c) {
 
 void ManualSpawnerScript::Start() {
     for (eng::render::MeshRenderer* r : gameObject().getAllInChildren<eng::render::MeshRenderer>(true))
-        if (r->gameObject().transform().parent()) r->setEnabled(false);
+        if (&r->gameObject() != &gameObject()) r->setEnabled(false);
     // The creature's animator may be inactive with it: ask its controller directly.
     const eng::Animator* a = Ulbrenteza->getInChildren<eng::Animator>(true);
     const eng::AnimatorController* ctrl = a ? a->controllerData() : nullptr;
