@@ -151,7 +151,8 @@ void EnemyScript::Awake() {
     if (fbik) {
         headik = &fbik->head;
         // The shield hand and the head jerk reach for two marks beside the body.
-        if (!fbik->leftHand.target) fbik->leftHand.setTarget(transform().find("Cuerpo/ObjetivoEscudo"));
+        if (!fbik->leftHand.target)
+            fbik->leftHand.setTarget(transform().find("Cuerpo/ObjetivoEscudo"));
         if (!fbik->head.target) fbik->head.setTarget(transform().find("Cuerpo/ObjetivoCabeza"));
     }
     ComprobarEscena();
@@ -173,8 +174,8 @@ void EnemyScript::ComprobarColisionadores() const {
     for (eng::Collider* c : gameObject().getAllInChildren<eng::Collider>(true)) {
         eng::GameObject& g = c->gameObject();
         if (g.layer() != kCapaEnemigo) continue;
-        const std::string donde = "EnemyScript on '" + gameObject().name() + "': collider '" +
-                                  g.name() + "' on layer 14";
+        const std::string donde =
+            "EnemyScript on '" + gameObject().name() + "': collider '" + g.name() + "' on layer 14";
         if (!g.compareTag("Enemy")) eng::Log::error(donde + " is not tagged \"Enemy\"");
         const EnemyComunicator* relay = g.get<EnemyComunicator>();
         if (!relay || relay->enScript != this)
@@ -250,16 +251,26 @@ bool EnemyScript::AgenteActivo() const {
 // ---- each frame ---------------------------------------------------------------------------
 
 void EnemyScript::Update() {
-    distanciaJugador = eng::math::distance(transform().position(), Objetivo->transform().position());
+    distanciaJugador =
+        eng::math::distance(transform().position(), Objetivo->transform().position());
     velocidadFloat = nav && nav->speed > 0 ? glm::length(nav->velocity()) / nav->speed : 0;
     if (!EnemyActivo) return;
     tiempoDesdeAparecio += dt();
     switch (EstadoAI) {
-    case Quieto: PasoQuieto(); break;
-    case Persiguiendo: PasoPersecucion(); break;
-    case Huyendo: PasoHuida(); break;
-    case PeleaFinal: PasoPeleaFinal(); break;
-    default: break;
+    case Quieto:
+        PasoQuieto();
+        break;
+    case Persiguiendo:
+        PasoPersecucion();
+        break;
+    case Huyendo:
+        PasoHuida();
+        break;
+    case PeleaFinal:
+        PasoPeleaFinal();
+        break;
+    default:
+        break;
     }
     Cubrir();
 }
@@ -469,8 +480,8 @@ bool EnemyScript::EscogerPuntoHuida() {
     eng::NavPath camino;
     const eng::GameObject* jugador = &Objetivo->root();
     const eng::GameObject* propio = &gameObject().root();
-    for (eng::Collider* c : eng::Physics::OverlapSphere(BuscadorPuntoIda->transform().position(),
-                                                        kRadioHuida)) {
+    for (eng::Collider* c :
+         eng::Physics::OverlapSphere(BuscadorPuntoIda->transform().position(), kRadioHuida)) {
         eng::GameObject& g = c->gameObject();
         if (&g.root() == jugador || &g.root() == propio) continue;
         const float d = eng::math::distance(aqui, g.transform().position());

@@ -39,9 +39,9 @@ float dt() {
 
 // The struggle prompt's ending, after "Press <key> repeatedly"; the leading blank is kept.
 constexpr textos::Texto kSoltarte = {
-    " para soltarte",     " to release",       " para se soltar", " per liberarti",
-    " pour te libérer",   " um dich zu befreien", " чтобы вырваться", " 来挣脱",
-    " で振りほどけ",      " 눌러서 벗어나세요"};
+    " para soltarte",   " to release",          " para se soltar",  " per liberarti",
+    " pour te libérer", " um dich zu befreien", " чтобы вырваться", " 来挣脱",
+    " で振りほどけ",    " 눌러서 벗어나세요"};
 
 const textos::Registro kFilas({{"EnemyScriptAtaques.cpp", "kSoltarte", &kSoltarte}});
 
@@ -259,9 +259,9 @@ eng::Routine EnemyScript::Escape(eng::Ref<eng::GameObject> revolver) {
             const RevolverScript* r = revolver->get<RevolverScript>();
             if (r && !r->sonidoPrefab.empty()) {
                 eng::Scene& escena = gameObject().scene();
-                if (eng::GameObject* s = escena.instantiate(
-                        r->sonidoPrefab, revolver->transform().position(),
-                        revolver->transform().rotation(), nullptr))
+                if (eng::GameObject* s =
+                        escena.instantiate(r->sonidoPrefab, revolver->transform().position(),
+                                           revolver->transform().rotation(), nullptr))
                     escena.destroy(*s, 5);
             }
         }
@@ -339,8 +339,8 @@ eng::Routine EnemyScript::NuevoSalto(eng::Vec3 Direccion) {
     for (float t = 0; t < 1;) {
         t += dt();
         if (t > 0.1f && anim) anim->setBool("Salto", false);
-        transform().setPosition(eng::math::slerp(inicio.transform().position(),
-                                                 fin.transform().position(), t));
+        transform().setPosition(
+            eng::math::slerp(inicio.transform().position(), fin.transform().position(), t));
         co_await eng::NextFrame();
     }
     if (Vigente(escrituras)) CambiarEstadoAI(previo);
@@ -368,8 +368,8 @@ eng::Routine EnemyScript::ExorcisadoCoroutine() {
     if (SonidoExorciso) SonidoExorciso->play();
     for (eng::ParticleSystem* p : ParticulasExorciso)
         if (p) p->play();
-    enSpawn->tiempoExorcisado = std::min(
-        kBloqueoExorcismo, enSpawn->tiempoExorcisado + eng::Random::Range(360.f, 420.f));
+    enSpawn->tiempoExorcisado =
+        std::min(kBloqueoExorcismo, enSpawn->tiempoExorcisado + eng::Random::Range(360.f, 420.f));
     co_await eng::Seconds(4);
     if (master) master->Desjumpscarear();
     if (nav) nav->speed = 10;

@@ -122,8 +122,8 @@ void EnemySpawner::Contar() {
 
 bool EnemySpawner::CheckPuedeSpawnear() {
     const eng::Vec3 spot = transform().position();
-    tienePiso = eng::Physics::Linecast(spot, spot - eng::Vec3{0, kAlturaPiso, 0}, kMascaraPiso)
-                    .has_value();
+    tienePiso =
+        eng::Physics::Linecast(spot, spot - eng::Vec3{0, kAlturaPiso, 0}, kMascaraPiso).has_value();
 
     // The player's horizontal position at the spot's height; nothing in between.
     eng::Vec3 jugador = transform().parent() ? transform().parent()->position() : spot;

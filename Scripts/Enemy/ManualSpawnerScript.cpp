@@ -29,7 +29,8 @@ void ManualSpawnerScript::Reflect(eng::ClassBuilder<ManualSpawnerScript>& c) {
 }
 
 void ManualSpawnerScript::Start() {
-    for (eng::render::MeshRenderer* r : gameObject().getAllInChildren<eng::render::MeshRenderer>(true))
+    for (eng::render::MeshRenderer* r :
+         gameObject().getAllInChildren<eng::render::MeshRenderer>(true))
         if (&r->gameObject() != &gameObject()) r->setEnabled(false);
     // The creature's animator may be inactive with it: ask its controller directly.
     const eng::Animator* a = Ulbrenteza->getInChildren<eng::Animator>(true);
