@@ -3,6 +3,7 @@
 #include "Player/MasterPlayer.hpp"
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 
 ENG_REGISTER(AseguradorScript)
 
@@ -18,6 +19,17 @@ void AseguradorScript::OnTriggerEnter(eng::Collider& other) {
     if (Asegurar && EsJugador(other)) master->Seguro = true;
 }
 
+bool AseguradorScript::EnOtraZona() const {
+    const eng::Vec3 p = master->transform().position() + eng::Vec3{0, 0.9f, 0};
+    for (eng::Collider* c : eng::Physics::OverlapSphere(p, 0.3f, eng::Physics::AllLayers,
+                                                        eng::QueryTriggers::Collide)) {
+        if (!c->isTrigger || &c->gameObject() == &gameObject()) continue;
+        const AseguradorScript* otra = c->gameObject().get<AseguradorScript>();
+        if (otra && otra->Asegurar && otra->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void AseguradorScript::OnTriggerExit(eng::Collider& other) {
-    if (EsJugador(other)) master->Seguro = false;
+    if (EsJugador(other)) master->Seguro = EnOtraZona();
 }

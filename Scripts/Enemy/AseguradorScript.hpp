@@ -1,6 +1,7 @@
 #pragma once
 // A safe zone: entering it (when Asegurar is set) makes the player safe from the timed
-// spawner; leaving any zone clears it.
+// spawner. Leaving it clears that, unless the player still stands in another safe zone
+// (zones overlap at their edges, and a teleport may land in one zone as it leaves another).
 #include "engine/core/reflect.hpp"
 
 class MasterPlayer;
@@ -18,4 +19,5 @@ public:
 
 private:
     bool EsJugador(const eng::Collider& other) const;
+    bool EnOtraZona() const;
 };

@@ -3,6 +3,7 @@
 #include "Enemy/EnemyScript.hpp"
 #include "Enemy/EnemySpawner.hpp"
 
+#include "engine/anim/animation_system.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/controller.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -32,10 +33,17 @@ void ManualSpawnerScript::Start() {
     for (eng::render::MeshRenderer* r :
          gameObject().getAllInChildren<eng::render::MeshRenderer>(true))
         if (&r->gameObject() != &gameObject()) r->setEnabled(false);
-    // The creature's animator may be inactive with it: ask its controller directly.
+    ComprobarAnimacion();
+}
+
+void ManualSpawnerScript::ComprobarAnimacion() const {
+    // The creature is usually inactive: read its controller from the library.
     const eng::Animator* a = Ulbrenteza->getInChildren<eng::Animator>(true);
-    const eng::AnimatorController* ctrl = a ? a->controllerData() : nullptr;
-    if (ctrl && !ctrl->layers.empty() && ctrl->layers[0].findState(AnimToPlay) < 0)
+    auto* sys = engine().system<eng::AnimationSystem>();
+    if (!a || !sys || a->controller.empty()) return;
+    auto ctrl = sys->controllers().get(a->controller.name);
+    if (!ctrl.ok() || ctrl.value()->layers.empty()) return;
+    if (ctrl.value()->layers[0].findState(AnimToPlay) < 0)
         eng::Log::error("ManualSpawnerScript on '" + gameObject().name() +
                         "': field 'AnimToPlay': the creature's animator has no state '" +
                         AnimToPlay + "'");

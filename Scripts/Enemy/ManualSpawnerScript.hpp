@@ -32,4 +32,7 @@ public:
     void LlegoJugador();
 
     static void Reflect(eng::ClassBuilder<ManualSpawnerScript>& c);
+
+private:
+    void ComprobarAnimacion() const;
 };
