@@ -42,8 +42,22 @@ float dt() {
     return eng::Time::deltaTime();
 }
 
-// The creature's part of the state dumps.
+// The creature's part of the state dumps, and "wait until creature-present" (its object is
+// active), "creature-close" (it is within 3 m of the player, where it grabs and strikes) and
+// "player-held" (it is strangling the player) in input scripts.
 const bool volcadoRegistrado = [] {
+    eng::InputScript::addCondition("creature-present", [](const eng::Scene& escena) {
+        const EnemyScript* e = escena.findFirst<EnemyScript>();
+        return e && e->gameObject().activeInHierarchy();
+    });
+    eng::InputScript::addCondition("creature-close", [](const eng::Scene& escena) {
+        const EnemyScript* e = escena.findFirst<EnemyScript>();
+        return e && e->gameObject().activeInHierarchy() && e->distanciaJugador < 3.f;
+    });
+    eng::InputScript::addCondition("player-held", [](const eng::Scene& escena) {
+        const EnemyScript* e = escena.findFirst<EnemyScript>();
+        return e && e->master && e->master->estrangulado;
+    });
     eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
         const EnemyScript* e = escena.findFirst<EnemyScript>();
         if (!e) return;

@@ -4,8 +4,10 @@
 #include "Player/MasterPlayer.hpp"
 #include "Player/PlayerMovement.hpp"
 
+#include "engine/app/input_script.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -19,6 +21,20 @@ namespace {
 constexpr int kMascaraPiso = 1 << 6;
 constexpr float kRadioSpot = 0.5f;
 constexpr float kAlturaPiso = 1.5f;
+
+// The spawner's part of the state dumps.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const EnemySpawner* s = escena.findFirst<EnemySpawner>();
+        if (!s) return;
+        j["spawner"] = {
+            {"puedeContar", s->puedeContar},    {"Cuenta", s->Cuenta},
+            {"TiempoMaximo", s->TiempoMaximo},  {"Seguro", s->master && s->master->Seguro},
+            {"tienePiso", s->tienePiso},        {"tieneObstaculo", s->tieneObstaculo},
+            {"estaBloqueado", s->estaBloqueado}};
+    });
+    return true;
+}();
 
 /// Layers whose objects never block a spot: Ignore Raycast, Interactable, Triggers.
 bool NoBloquea(int layer) {
