@@ -17,6 +17,8 @@
 #include "engine/core/time.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/nav/agent.hpp"
+#include "engine/nav/navmesh.hpp"
+#include "engine/nav/system.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -486,31 +488,67 @@ void EnemyScript::Salto() {
     if (saltar) StartRoutine(NuevoSalto(nav->destination()));
 }
 
+int EnemyScript::IslaPropia() const {
+    auto* sistema = engine().system<eng::NavMeshSystem>();
+    const eng::NavMesh* malla = sistema ? sistema->mesh() : nullptr;
+    if (!malla) return -1;
+    return malla->islandOf(malla->nearest(nav->meshPosition()).poly);
+}
+
+bool EnemyScript::EnLaIsla(const eng::Vec3& p, int isla) const {
+    // A point off the mesh, or whose mesh point lies on another island, has no complete path
+    // from here: skipping it saves a path search that would fail.
+    auto* sistema = engine().system<eng::NavMeshSystem>();
+    const eng::NavMesh* malla = sistema ? sistema->mesh() : nullptr;
+    if (!malla || isla < 0) return true;
+    eng::NavPoint punto;
+    return malla->reachable(p, punto) && malla->islandOf(punto.poly) == isla;
+}
+
 bool EnemyScript::EscogerPuntoHuida() {
     if (!AgenteActivo()) return false;
+    // The farthest collider with a complete path. Candidates are tried farthest first (a
+    // stable sort keeps the physics order among equals), so the first complete path is the
+    // answer and nearer candidates cost no path at all.
+    struct Candidato {
+        eng::GameObject* objeto;
+        float distancia;
+    };
     const eng::Vec3 aqui = transform().position();
-    float mejor = 0;
-    eng::GameObject* elegido = nullptr;
-    eng::NavPath camino;
     const eng::GameObject* jugador = &Objetivo->root();
     const eng::GameObject* propio = &gameObject().root();
+    std::vector<Candidato> candidatos;
+    // Every collider, trigger volumes included (the level's flee points are small triggers),
+    // on every layer but the ground's: its colliders are terrain tiles whose origin lies at a
+    // corner below the surface, never a place to run to, and testing them against a 150 m
+    // sphere costs more than all the rest of the choice.
+    constexpr int kSinPiso = ~(1 << 6);
     for (eng::Collider* c :
-         eng::Physics::OverlapSphere(BuscadorPuntoIda->transform().position(), kRadioHuida)) {
+         eng::Physics::OverlapSphere(BuscadorPuntoIda->transform().position(), kRadioHuida,
+                                     kSinPiso, eng::QueryTriggers::Collide)) {
         eng::GameObject& g = c->gameObject();
         if (&g.root() == jugador || &g.root() == propio) continue;
         const float d = eng::math::distance(aqui, g.transform().position());
-        if (d <= mejor) continue;
-        if (nav->computePath(g.transform().position(), camino) != eng::PathStatus::Complete)
-            continue;
-        mejor = d;
-        elegido = &g;
+        if (d > 0) candidatos.push_back({&g, d});
     }
-    if (!elegido) {
-        eng::Log::info("Error! No se pudo determinar un punto de huida!");
-        return false;
+    std::stable_sort(
+        candidatos.begin(), candidatos.end(),
+        [](const Candidato& a, const Candidato& b) { return a.distancia > b.distancia; });
+    eng::NavPath camino;
+    const int isla = IslaPropia();
+    const eng::GameObject* probado = nullptr;
+    for (const Candidato& c : candidatos) {
+        if (c.objeto == probado) continue; // several colliders of one object: one path
+        probado = c.objeto;
+        const eng::Vec3 meta = c.objeto->transform().position();
+        if (!EnLaIsla(meta, isla)) continue;
+        if (nav->computePath(meta, camino) == eng::PathStatus::Complete) {
+            puntoHuida = c.objeto;
+            return true;
+        }
     }
-    puntoHuida = elegido;
-    return true;
+    eng::Log::info("Error! No se pudo determinar un punto de huida!");
+    return false;
 }
 
 bool EnemyScript::EncontroObjetivo() {

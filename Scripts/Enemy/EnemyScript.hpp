@@ -184,6 +184,8 @@ private:
     void ComprobarEscena() const;
     void ComprobarColisionadores() const;
     bool AgenteActivo() const;
+    int IslaPropia() const;
+    bool EnLaIsla(const eng::Vec3& p, int isla) const;
 
     // Sequences.
     eng::Routine NuevoSalto(eng::Vec3 Direccion);

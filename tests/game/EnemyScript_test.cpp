@@ -198,7 +198,7 @@ TEST_F(CreatureTest, TheSpawnIntervalIsTheSceneValueWhateverWasLoaded) {
 
 TEST_F(CreatureTest, EnoughHitsTurnTheChaseIntoAFlightToTheFarthestReachablePoint) {
     calm();
-    putPlayer({0, 0, -25});
+    putPlayer({-28, 0, 28}); // behind the wall, farther than any flee point: never chosen
     spawnAt({0, 0, -15}, EnemyScript::Persiguiendo);
     const int resistencia = ulbr->Resistencia;
     EXPECT_GE(resistencia, 3);
@@ -213,10 +213,8 @@ TEST_F(CreatureTest, EnoughHitsTurnTheChaseIntoAFlightToTheFarthestReachablePoin
     EXPECT_FLOAT_EQ(agent().speed, 7);
     rig.step();
     ASSERT_TRUE(ulbr->puntoHuida);
-    const std::string elegido = ulbr->puntoHuida->name();
-    EXPECT_NE(elegido, "Island") << "out of reach";
-    EXPECT_NE(elegido, "Player");
-    EXPECT_NE(ulbr->puntoHuida->root().name(), "Ulbrenteza") << "not its own colliders";
+    EXPECT_EQ(ulbr->puntoHuida->name(), "FleeFar")
+        << "the farthest within reach, skipping the point on the wall and the player";
     rig.seconds(2);
     EXPECT_NEAR(agent().speed, 11, 0.2f);
     rig.seconds(10);
