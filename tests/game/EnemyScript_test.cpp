@@ -486,6 +486,18 @@ TEST_F(StranglingTest, HitsDuringTheStunCountAndEnoughOfThemEndItWithTheFlight) 
     EXPECT_EQ(ulbr->EstadoAI, EnemyScript::Huyendo) << "the stun does not undo the flight";
 }
 
+TEST_F(StranglingTest, AStateWrittenDuringTheStunStandsWhenTheStunEnds) {
+    grab();
+    struggle(13, 0);
+    rig.seconds(1.2f);
+    ASSERT_TRUE(ulbr->Coñazo);
+    ulbr->CambiarEstadoAI(EnemyScript::Quieto); // the phonograph's dance: the same 0 again
+    rig.seconds(2.5f);
+    EXPECT_FALSE(ulbr->Coñazo);
+    EXPECT_EQ(ulbr->EstadoAI, EnemyScript::Quieto) << "the dance is not undone by the stun";
+    EXPECT_FALSE(ulbr->anim->getBool("Agonia"));
+}
+
 TEST_F(StranglingTest, ARevolverWithoutItsScriptIsNamedAndThePunchEscapeFollows) {
     eng::GameObject& r = rig.make("Revolver");
     r.setTag("Revolver");
