@@ -68,6 +68,8 @@ const bool volcadoRegistrado = [] {
                          {"Resistencia", e->Resistencia},
                          {"Salud", e->Salud},
                          {"Muerto", e->Muerto}};
+        const eng::Vec3 p = e->transform().position();
+        j["creature"]["position"] = {p.x, p.y, p.z};
         if (e->master) j["creature"]["estrangulado"] = e->master->estrangulado;
     });
     return true;

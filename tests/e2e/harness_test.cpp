@@ -303,6 +303,10 @@ TEST(Playthrough, TheFirstAmbushOnTheChaseRoadBringsTheCreatureOutChasing) {
     EXPECT_EQ(appeared["creature"]["EstadoAI"], 0) << "still in its ambush pose";
     EXPECT_EQ(r.dump["creature"]["EstadoAI"], 1) << "then the chase";
     EXPECT_TRUE(r.dump["creature"]["active"].get<bool>());
+    const eng::Vec3 player = vec(r.dump["player"]["position"]);
+    const float before = glm::length(vec(appeared["creature"]["position"]) - player);
+    const float after = glm::length(vec(r.dump["creature"]["position"]) - player);
+    EXPECT_LT(after, before - 3) << "it comes down the road at the player";
 }
 
 TEST(Playthrough, NoCountInTheCourtyardThenASpawnAGrabBrokenByPressesAndDeathByWhips) {
