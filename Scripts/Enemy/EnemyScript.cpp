@@ -249,7 +249,7 @@ void EnemyScript::OnEnable() {
 void EnemyScript::OnDisable() {
     puedeCorrer = false;
     CancelInvoke("VerificarVisibilidad");
-    if (sujetando_) Soltar(false);
+    if (sujetado_) Soltar(false);
     restaurarFundidos();
 }
 

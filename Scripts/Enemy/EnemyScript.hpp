@@ -206,9 +206,10 @@ private:
 
     int escriturasEstado_ = 0;
     eng::RoutineHandle latigo_;
-    /// The grip of a strangling: the hand's previous target and the player held.
+    /// The grip of a strangling: the hand's previous target and the player held (a reference
+    /// that reads null once the player is gone, as when the scene is torn down mid-grip).
     eng::Ref<eng::GameObject> objetivoManoPrevio_;
-    bool sujetando_ = false;
+    eng::Ref<MasterPlayer> sujetado_;
     /// An exorcism under way, and what its end gives PuedeDesaparecerDistancia.
     bool exorcizando_ = false;
     bool desaparecerTrasExorcismo_ = true;

@@ -162,23 +162,25 @@ eng::GameObject* EnemyScript::RevolverCargado() const {
 
 void EnemyScript::Soltar(bool muerte) {
     // Also how a deactivation lets go: no escape, no stun, control back.
+    MasterPlayer* jugador = sujetado_.get();
+    sujetado_.reset(nullptr);
+    if (!jugador) return;
     if (ViñetaEstrangulamiento) ViñetaEstrangulamiento->setEnabled(false);
-    if (master->EstrangulamientoSound) master->EstrangulamientoSound->stop();
-    master->ActivarCamMov();
-    master->ActivarInteraccion();
-    master->estrangulado = false;
+    if (jugador->EstrangulamientoSound) jugador->EstrangulamientoSound->stop();
+    jugador->ActivarCamMov();
+    jugador->ActivarInteraccion();
+    jugador->estrangulado = false;
     if (fbik) {
         fbik->rightHand.target = objetivoManoPrevio_;
         if (!muerte) PonerManoDerecha(0);
     }
-    sujetando_ = false;
 }
 
 eng::Routine EnemyScript::EstrangularCoroutine() {
     eng::Log::info("Comenzo a Estrangular!");
     if (puedeJumpscarear && !master->Jumpscareado) Jumpscarear();
     master->estrangulado = true;
-    sujetando_ = true;
+    sujetado_ = master;
     master->inv->ResetInv();
     const int previo = EstadoAI;
     CambiarEstadoAI(Quieto);
@@ -242,7 +244,7 @@ eng::Routine EnemyScript::EstrangularCoroutine() {
     master->ActivarCamMov();
     master->ActivarInteraccion();
     nav->setEnabled(true);
-    sujetando_ = false;
+    sujetado_.reset(nullptr);
     Coñazo = true;
     if (master->stamina) master->stamina->stamina = std::min(1.f, master->stamina->stamina + 0.5f);
     co_await StartRoutine(Aturdimiento(conRevolver ? 0.25f : 0.5f, previo, escrituras));
