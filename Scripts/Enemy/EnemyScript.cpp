@@ -479,6 +479,9 @@ void EnemyScript::EstablecerDestino(const eng::Vec3& destino) {
 
 void EnemyScript::Salto() {
     if (!AgenteActivo() || Saltando || distanciaJugador >= kDistanciaSalto) return;
+    // No path yet (just placed, as the final fight's first frame is): the destination is a
+    // stale one, nowhere to jump to.
+    if (!nav->hasPath()) return;
     bool saltar = nav->pathStatus() != eng::PathStatus::Complete;
     if (!saltar) {
         const std::vector<eng::Vec3>& esquinas = nav->corners();

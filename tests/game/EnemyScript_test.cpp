@@ -365,6 +365,30 @@ TEST_F(CreatureTest, TheWhipHurtsOnlyIfThePlayerIsStillInReachWhenItLands) {
     EXPECT_EQ(master->Salud, antes);
 }
 
+TEST_F(CreatureTest, TheHandStrikeOfTheFinalFightReachesFortyFiveCentimetresLess) {
+    // It halts 1.5 m from the player; the hand reaches distanciaMinimaAtaque - 0.45 m.
+    struct Caso {
+        float alcance;
+        bool hiere;
+    };
+    ulbr->puedeJumpscarear = false;
+    for (Caso c : {Caso{1.7f, false}, Caso{2.2f, true}}) {
+        SCOPED_TRACE(c.alcance);
+        master->Salud = 5;
+        master->Herido = false;
+        putPlayer({0, 0, 0});
+        spawnAt({0, 0, 2.6f}, EnemyScript::PeleaFinal);
+        ulbr->distanciaMinimaAtaque = c.alcance;
+        for (int i = 0; i < 120 && !ulbr->Atacando; ++i)
+            rig.step();
+        ASSERT_TRUE(ulbr->Atacando);
+        rig.seconds(0.7f);
+        EXPECT_EQ(master->Salud, c.hiere ? 5 + ulbr->DañoHecho : 5);
+        ulbr->DesaparecerEnemigoManualmente();
+        rig.seconds(1.5f);
+    }
+}
+
 TEST_F(CreatureTest, AtTwoAndAHalfMetresWithoutStranglingChanceItNeitherWhipsNorStrangles) {
     ulbr->probabilidadEstrangular = 0;
     ulbr->puedeJumpscarear = false;
@@ -531,6 +555,12 @@ TEST_F(StranglingTest, RemovedMidGrabTheCreatureReleasesThePlayerAndComesBackCle
     ulbr->Resistencia = 1;
     ulbr->Disparado(1);
     EXPECT_EQ(ulbr->EstadoAI, EnemyScript::Huyendo) << "it takes hits again";
+}
+
+TEST_F(StranglingTest, TheSceneMayGoWhileThePlayerIsHeld) {
+    grab();
+    ASSERT_TRUE(master->estrangulado);
+    // The fixture is torn down with the grip on: nothing of the player is touched once gone.
 }
 
 TEST_F(CreatureTest, RemovedMidJumpOrExorcismItComesBackWhole) {
