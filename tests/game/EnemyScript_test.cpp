@@ -141,6 +141,18 @@ TEST_F(CreatureTest, ALongWayRoundMakesItJumpAndTheJumpRestoresTheChase) {
     EXPECT_TRUE(agent().enabled());
 }
 
+TEST_F(CreatureTest, WithNoCompletePathWithinSevenMetresItJumpsAtOnce) {
+    calm();
+    const eng::Vec3 arriba{12, 1.5f, -10}; // on the ledge
+    putPlayer(arriba);
+    spawnAt({12, 0, -5}, EnemyScript::Persiguiendo);
+    ulbr->lastObjetivePos = arriba; // the last target it had is up there too
+    rig.step(2);
+    EXPECT_TRUE(ulbr->Saltando);
+    rig.seconds(1.1f);
+    EXPECT_LT(eng::math::distance(pos(), arriba), 1.f) << "landed on the ledge";
+}
+
 TEST_F(CreatureTest, AStateWrittenDuringAJumpIsKept) {
     calm();
     putPlayer({0, 0, 22});
