@@ -17,7 +17,8 @@ namespace test {
 /// name or a bare token, never a sentence.
 inline const std::set<std::string_view>& ComoElIngles() {
     static const std::set<std::string_view> tokens = {
-        "> ", // the glyph's closing bracket and a space: the prompt the note's line follows
+        "> ",       // the glyph's closing bracket and a space: the prompt the note's line follows
+        "Version ", // the word before the version number, the same in several languages
     };
     return tokens;
 }

@@ -1,0 +1,5 @@
+#include "UI/FirstSelectUnscaled.hpp"
+
+#include "engine/ui/event_system.hpp"
+
+ENG_REGISTER(FirstSelectUnscaled)
