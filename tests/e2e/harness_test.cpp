@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -35,8 +36,10 @@ std::string quote(const std::string& s) {
 }
 
 /// The executable, headless at a fixed dt, with its own data folder and a state dump at the end.
-Outcome run(const std::string& options, const std::string& tag) {
+Outcome run(const std::string& options, const std::string& tag,
+            const std::function<void(const fs::path&)>& setup = {}) {
     fs::path dir = scratch(tag);
+    if (setup) setup(dir);
     fs::path dump = dir / "state.json";
     // From the scratch folder, so that the script's named dumps land there.
     std::string cmd = "cd " + quote(dir.string()) + " && " + quote(ULB_GAME_EXE) +
@@ -64,10 +67,45 @@ Outcome run(const std::string& options, const std::string& tag) {
     return r;
 }
 
-/// An input script played in the main scene, started directly.
+/// A data root beside the real one whose scenes/ holds every real scene file and "Play": the
+/// main scene whole with its menu's object off, as a new game leaves it once the menu is gone.
+/// Made once per run of the tests.
+struct PlayRoot {
+    fs::path path;
+    ~PlayRoot() { fs::remove_all(path); }
+};
+
+const fs::path& playRoot() {
+    static const PlayRoot root{[] {
+        fs::path r = scratch("play_root");
+        const fs::path real(ULB_SOURCE_DIR);
+        fs::create_directory_symlink(real / "assets", r / "assets");
+        fs::create_directories(r / "scenes");
+        for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+            fs::create_symlink(e.path(), r / "scenes" / e.path().filename());
+        std::ofstream(r / "scenes" / "Play.json")
+            << "{ \"include\": [\"Main.json\"],\n"
+               "  \"override\": [ { \"id\": \"mainMenu\", \"active\": false } ] }\n";
+        return r;
+    }()};
+    return root.path;
+}
+
+/// An input script played in the main scene in play (no menu), started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
+    return run("--assets " + quote(playRoot().string()) +
+                   " --scene Play --seed 7 --frames 2000 --input-script " + quote(script.string()),
                tag);
+}
+
+/// An input script played in the main scene as the game starts it, in the main menu; `setup`
+/// prepares the data folder first (preferences, a save).
+Outcome playMenu(const std::string& script, const std::string& tag, long frames,
+                 const std::function<void(const fs::path&)>& setup = {}) {
+    fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+    return run("--scene Main --seed 7 --frames " + std::to_string(frames) + " --input-script " +
+                   quote(file.string()),
+               tag, setup);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
