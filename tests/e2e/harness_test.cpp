@@ -1,6 +1,7 @@
 // The real executable driven by input scripts, headless, with fixed dt and seed.
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/persist/preferences.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -292,4 +293,85 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
         EXPECT_EQ(c["finalDialogo"], repeticion);
         EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
     }
+}
+
+namespace {
+
+/// Preferences as an earlier run left them, written into a data folder.
+void Preferencias(const fs::path& dir, const std::vector<std::pair<std::string, int>>& claves) {
+    eng::Preferences p;
+    ASSERT_TRUE(p.open(dir / "preferences.json").ok());
+    for (const auto& [clave, valor] : claves)
+        p.setInt(clave, valor);
+    ASSERT_TRUE(p.flush().ok());
+}
+
+/// A later run in English with a save file on disk; "Reint" as given.
+void ConGuardado(const fs::path& dir, int reint) {
+    Preferencias(dir, {{"idioma", 1}, {"PrimeraVez", 1}, {"Reint", reint}});
+    std::ofstream(dir / "UlbrentezaSave.es3") << "{}";
+}
+
+} // namespace
+
+TEST(MenuPlaythrough, AFirstRunGoesThroughThePickerAndTheNoticesToNewGame) {
+    Outcome r = playMenu("menu_first_run.txt", "menu_first", 3000);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& picked = r.steps["picked.json"];
+    EXPECT_EQ(picked["menu"]["LangIndex"], 1);
+    EXPECT_EQ(picked["prefs"]["idioma"], 1);
+    EXPECT_EQ(picked["menu"]["NECESITAIDIOMA"], true) << "held until the picker has faded out";
+    const eng::Json& prompt = r.steps["prompt.json"];
+    EXPECT_EQ(prompt["menu"]["primeraVez"], true);
+    EXPECT_EQ(prompt["menu"]["NECESITAIDIOMA"], false);
+    EXPECT_EQ(prompt["menu"]["MenuCamState"], 0);
+    // Picker, 1 s fade-out, 10 s of notices, the logo: the prompt comes after some 15 s.
+    EXPECT_GT(prompt["time"].get<double>(), 14);
+    const eng::Json& fin = r.dump["menu"];
+    EXPECT_EQ(fin["active"], false) << "the menu is off once it has handed over";
+    EXPECT_EQ(fin["openingStarts"], eng::Json::array({1.0}));
+    EXPECT_EQ(fin["ParteHistoria"], 0);
+    EXPECT_EQ(fin["loads"], eng::Json::array());
+    EXPECT_EQ(r.dump["prefs"]["PrimeraVez"], 1);
+}
+
+TEST(MenuPlaythrough, ALaterRunWithASaveGoesStraightToThePromptAndLoads) {
+    Outcome r = playMenu("menu_load.txt", "menu_load", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 0); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& prompt = r.steps["prompt.json"];
+    EXPECT_EQ(prompt["menu"]["primeraVez"], false);
+    EXPECT_LT(prompt["time"].get<double>(), 6.5) << "no picker and no notices";
+    EXPECT_EQ(r.dump["menu"]["active"], false);
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array({1.0})) << "the stored volume";
+    EXPECT_EQ(r.dump["menu"]["openingStarts"], eng::Json::array());
+}
+
+TEST(MenuPlaythrough, PauseThenExitToMenuReloadsIntoTheMenu) {
+    Outcome r = playMenu("pause_exit.txt", "pause_exit", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 1); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& paused = r.steps["paused.json"];
+    EXPECT_EQ(paused["menu"]["loads"], eng::Json::array({-1.0})) << "the shortcut's load";
+    EXPECT_EQ(paused["menu"]["active"], false);
+    EXPECT_EQ(paused["pause"]["estaPausado"], true);
+    EXPECT_EQ(paused["timeScale"], 0.0);
+    // The reloaded scene: time runs, the menu plays its opening and nothing is loaded.
+    EXPECT_EQ(r.dump["timeScale"], 1.0);
+    EXPECT_EQ(r.dump["pause"]["estaPausado"], false);
+    EXPECT_EQ(r.dump["menu"]["active"], true);
+    EXPECT_EQ(r.dump["menu"]["MenuCamState"], 0);
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array());
+    EXPECT_EQ(r.dump["prefs"]["Reint"], 0);
+}
+
+TEST(MenuPlaythrough, PauseThenLoadFromTheLastSaveReloadsStraightIntoTheSave) {
+    Outcome r = playMenu("pause_reload.txt", "pause_reload", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 1); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.dump["timeScale"], 1.0);
+    EXPECT_EQ(r.dump["menu"]["active"], false) << "no menu";
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array({-1.0})) << "the reloaded scene loaded";
+    EXPECT_EQ(r.dump["prefs"]["Reint"], 0) << "written back by the menu";
+    EXPECT_EQ(r.dump["pause"]["estaPausado"], false);
 }

@@ -15,13 +15,35 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/persist/preferences.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace {
 
 bool Activo(const eng::GameObject* g) {
     return g && g->activeInHierarchy();
+}
+
+/// Where each sign's centre falls on the window, in pixels from the bottom-left, through the
+/// menu camera: what a script clicks.
+eng::Json PantallaCarteles(const MainMenuScript& m) {
+    eng::Json out = eng::Json::array();
+    const auto* cam = m.MenuCam->get<eng::render::Camera>();
+    auto* render = eng::render::RenderSystem::current();
+    if (!cam || !render) return out;
+    const auto ventana = render->windowSize();
+    for (const eng::GameObject* b : m.BotonesMenu) {
+        const auto* r = b ? b->get<eng::ui::RectTransform>() : nullptr;
+        if (!r) continue;
+        const auto esquinas = r->worldCorners();
+        const eng::Vec3 centro = (esquinas[0] + esquinas[2]) * 0.5f;
+        const eng::Vec3 v = cam->worldToViewport(centro);
+        out.push_back({int(v.x * float(ventana.width)), int(v.y * float(ventana.height))});
+    }
+    return out;
 }
 
 eng::Json Menu(const MainMenuScript& m) {
@@ -43,6 +65,7 @@ eng::Json Menu(const MainMenuScript& m) {
     if (m.startCut) j["openingStarts"] = m.startCut->comienzos;
     if (m.save) j["loads"] = m.save->cargas;
     if (m.story) j["ParteHistoria"] = m.story->ParteHistoria;
+    j["signsScreen"] = PantallaCarteles(m);
     return j;
 }
 
