@@ -14,6 +14,11 @@ public:
 
     std::vector<bool> Dialogos;
 
+    // menus: written by the main menu's new game.
+    /// 0 tavern, 1 the road out, 2 Santo Antonio and the veteran, 3 free roaming.
+    int ParteHistoria = 0;
+    // end menus
+
     void ComenzarHistoria() {}
 
     static void Reflect(eng::ClassBuilder<StoryScript>& c);
