@@ -14,6 +14,13 @@ public:
 
     std::vector<bool> Dialogos;
 
+    // --- read by the saver and the doors ---
+    /// 0 tavern, 1 the road out, 2 Santo Antonio and the veteran, 3 free roaming.
+    int ParteHistoria = 0;
+    bool abrioPortonSantoAntonio = false;
+    bool abrioPuertaTribu = false;
+    // --- end ---
+
     void ComenzarHistoria() {}
 
     static void Reflect(eng::ClassBuilder<StoryScript>& c);
