@@ -1,11 +1,11 @@
 #include "Interiores/PuertaGrandeScript.hpp"
 
+#include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
 #include "Controllers/StoryScript.hpp"
 #include "Objetos e Inventario/InventoryScript.hpp"
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Objetos e Inventario/PlayerRaycast.hpp"
-#include "Controllers/GameInput.hpp"
 #include "Player/MasterPlayer.hpp"
 
 #include "engine/anim/animator.hpp"

@@ -29,7 +29,7 @@ struct AppOptions {
     std::filesystem::path dumpState;
     int width = 1280, height = 720;
     bool fullscreen = false;
-    bool gles = false; // OpenGL ES 3.0 instead of desktop OpenGL
+    bool gles = false;     // OpenGL ES 3.0 instead of desktop OpenGL
     bool loadSave = false; // the game restores its save once the first scene starts
 };
 
