@@ -13,12 +13,16 @@
 #include "UI/BlackscreenScript.hpp"
 
 #include "engine/audio/audio_listener.hpp"
+#include "engine/persist/atomic_file.hpp"
 #include "engine/persist/document.hpp"
 #include "engine/ui/text.hpp"
 
 #include <fstream>
 #include <functional>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -318,6 +322,30 @@ TEST_F(SaveControllerTest, AMistypedFieldIsSkippedByNameAndTheRestLoads) {
     EXPECT_EQ(master().Salud, 2);
     EXPECT_TRUE(story().Dialogos[7]);
     EXPECT_EQ(story().ParteHistoria, 0) << "the scene's value stays";
+}
+
+TEST_F(SaveControllerTest, AKillDuringASaveLeavesThePreviousSaveLoadable) {
+    step(2);
+    master().Salud = 4;
+    save().GuardarPartida();
+    master().Salud = 1;
+    story().ParteHistoria = 3;
+    pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        // Killed once the new file is durable and before it replaces the old one.
+        eng::setBeforeRenameHook([] { ::raise(SIGKILL); });
+        save().GuardarPartida();
+        _exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << "killed mid-save";
+    eng::SaveFiles::forgetFiles();
+    Cargar();
+    EXPECT_FALSE(ErrorVisible());
+    EXPECT_EQ(master().Salud, 4) << "the previous save";
+    EXPECT_EQ(story().ParteHistoria, 0);
 }
 
 } // namespace
