@@ -34,7 +34,20 @@ void EntradaInterioresScript::Reflect(eng::ClassBuilder<EntradaInterioresScript>
         .field("ID_Ubicacion", &EntradaInterioresScript::ID_Ubicacion)
         .field("MusicaReproducir", &EntradaInterioresScript::MusicaReproducir, Optional)
         .method("Interaction", &EntradaInterioresScript::Interaction)
-        .method("SetLamparas", &EntradaInterioresScript::SetLamparas);
+        .method("SetLamparas", &EntradaInterioresScript::SetLamparas)
+        .check(&EntradaInterioresScript::Comprobar);
+}
+
+std::string EntradaInterioresScript::Comprobar(const EntradaInterioresScript& d) {
+    if (d.Lamparas.size() != 0 && d.Lamparas.size() != 2)
+        return eng::str("Lamparas holds ", d.Lamparas.size(), " lamps, not 0 or 2");
+    if (d.save && d.ID_Ubicacion > 0) {
+        const auto& interiores = d.save->Interiores;
+        if (size_t(d.ID_Ubicacion) >= interiores.size() || !interiores[size_t(d.ID_Ubicacion)])
+            return eng::str("ID_Ubicacion ", d.ID_Ubicacion,
+                            " has no entry in the saver's Interiores");
+    }
+    return {};
 }
 
 void EntradaInterioresScript::Interaction() {

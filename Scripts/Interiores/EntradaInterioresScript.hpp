@@ -52,6 +52,9 @@ public:
     void Interaction();
     void SetLamparas();
 
+    /// Scene data it cannot work with: a lamp list not 0 or 2 long, an interior its saver
+    /// does not know.
+    static std::string Comprobar(const EntradaInterioresScript& d);
     static void Reflect(eng::ClassBuilder<EntradaInterioresScript>& c);
 
 private:

@@ -29,7 +29,8 @@ void IntentarEntrarScript::Reflect(eng::ClassBuilder<IntentarEntrarScript>& c) {
         .field("doOnce", &IntentarEntrarScript::doOnce, eng::Private)
         .method("Interaction", &IntentarEntrarScript::Interaction)
         .method("puedeVolver", &IntentarEntrarScript::puedeVolver)
-        .method("GenerateText", &IntentarEntrarScript::GenerateText);
+        .method("GenerateText", &IntentarEntrarScript::GenerateText)
+        .check(&IntentarEntrarScript::Comprobar);
 }
 
 void IntentarEntrarScript::Start() {

@@ -36,5 +36,8 @@ public:
     void puedeVolver() { doOnce = false; }
     void GenerateText();
 
+    static std::string Comprobar(const IntentarEntrarScript& d) {
+        return d.sonidos.empty() ? "sonidos is empty: a knock needs a clip" : std::string();
+    }
     static void Reflect(eng::ClassBuilder<IntentarEntrarScript>& c);
 };

@@ -1,9 +1,11 @@
 #include "Interiores/NuevaUbicacionTexto.hpp"
 
 #include "Controllers/LangController.hpp"
+#include "Controllers/Textos.hpp"
 #include "Player/MasterPlayer.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/renderer.hpp"
@@ -19,7 +21,15 @@ void NuevaUbicacionTexto::Reflect(eng::ClassBuilder<NuevaUbicacionTexto>& c) {
         .field("EstaUbicacion", &NuevaUbicacionTexto::EstaUbicacion)
         .field("puedeAvisar", &NuevaUbicacionTexto::puedeAvisar, eng::Private)
         .field("recuperando", &NuevaUbicacionTexto::recuperando, eng::Private)
-        .method("PuedeAvisarDeNuevo", &NuevaUbicacionTexto::PuedeAvisarDeNuevo);
+        .method("PuedeAvisarDeNuevo", &NuevaUbicacionTexto::PuedeAvisarDeNuevo)
+        .check(&NuevaUbicacionTexto::Comprobar);
+}
+
+std::string NuevaUbicacionTexto::Comprobar(const NuevaUbicacionTexto& b) {
+    if (b.EstaUbicacion.size() < textos::NumIdiomas)
+        return eng::str("EstaUbicacion holds ", b.EstaUbicacion.size(),
+                        " names, one per language (10) is needed");
+    return {};
 }
 
 void NuevaUbicacionTexto::Start() {

@@ -39,6 +39,7 @@ public:
     void OnTriggerExit(eng::Collider& other) override;
     void PuedeAvisarDeNuevo();
 
+    static std::string Comprobar(const NuevaUbicacionTexto& b);
     static void Reflect(eng::ClassBuilder<NuevaUbicacionTexto>& c);
 
 private:

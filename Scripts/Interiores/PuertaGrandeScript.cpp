@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 
 #include <algorithm>
 
@@ -29,7 +30,17 @@ void PuertaGrandeScript::Reflect(eng::ClassBuilder<PuertaGrandeScript>& c) {
         .field("AbriendoSound", &PuertaGrandeScript::AbriendoSound, Optional)
         .method("Interaction", &PuertaGrandeScript::Interaction)
         .method("CheckPuerta", &PuertaGrandeScript::CheckPuerta)
-        .method("CargarPuerta", &PuertaGrandeScript::CargarPuerta);
+        .method("CargarPuerta", &PuertaGrandeScript::CargarPuerta)
+        .check(&PuertaGrandeScript::Comprobar);
+}
+
+std::string PuertaGrandeScript::Comprobar(const PuertaGrandeScript& p) {
+    auto faltan = [](const std::vector<eng::GameObject*>& v) {
+        return v.size() != NumLlaves || std::count(v.begin(), v.end(), nullptr) > 0;
+    };
+    if (faltan(p.LlavesObjs)) return "LlavesObjs needs the three keys";
+    if (faltan(p.LlavesProps)) return "LlavesProps needs the three props";
+    return {};
 }
 
 void PuertaGrandeScript::Awake() {

@@ -38,6 +38,8 @@ public:
     void CheckPuerta();
     void CargarPuerta();
 
+    /// Three keys and three props, none empty.
+    static std::string Comprobar(const PuertaGrandeScript& p);
     static void Reflect(eng::ClassBuilder<PuertaGrandeScript>& c);
 
 private:

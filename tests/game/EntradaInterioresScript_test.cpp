@@ -145,3 +145,65 @@ TEST_F(DoorTest, AHouseExitLeavesTheSpareLampOnlyWhenNoLampIsCarried) {
 }
 
 } // namespace
+
+namespace {
+
+// The door components refuse scene data they cannot work with when the scene loads, naming
+// file, object and component: the real main scene with one override each.
+TEST(DoorSceneData, FaultsStopTheLoadNamingObjectAndComponent) {
+    struct Caso {
+        const char* nombre;
+        const char* override;
+        const char* mensaje;
+    } casos[] = {
+        {"one lamp",
+         R"({"id": "door4.in", "components": [{"type": "EntradaInterioresScript",
+             "Lamparas": ["@lampara"]}]})",
+         "doors.json: object 'door4.in', component 'EntradaInterioresScript': Lamparas holds 1 "
+         "lamps, not 0 or 2"},
+        {"an interior the saver lacks",
+         R"({"id": "door2.out", "components": [{"type": "EntradaInterioresScript",
+             "ID_Ubicacion": 12}]})",
+         "object 'door2.out', component 'EntradaInterioresScript': ID_Ubicacion 12 has no entry "
+         "in the saver's Interiores"},
+        {"no arrival point",
+         R"({"id": "door2.out", "components": [{"type": "EntradaInterioresScript",
+             "PuntoIda": null}]})",
+         "object 'door2.out', component 'EntradaInterioresScript', field 'PuntoIda': required "
+         "reference is empty"},
+        {"a knock without clips",
+         R"({"id": "locked.sa.locked0", "components": [{"type": "IntentarEntrarScript",
+             "sonidos": []}]})",
+         "object 'locked.sa.locked0', component 'IntentarEntrarScript': sonidos is empty"},
+        {"two keys",
+         R"({"id": "puertaFinal", "components": [{"type": "PuertaGrandeScript",
+             "LlavesObjs": ["@llaveCementerio", "@llaveTribu"]}]})",
+         "object 'puertaFinal', component 'PuertaGrandeScript': LlavesObjs needs the three keys"},
+        {"a prop missing",
+         R"({"id": "puertaFinal", "components": [{"type": "PuertaGrandeScript",
+             "LlavesProps": ["@puertaFinal.llave0", null, "@puertaFinal.llave2"]}]})",
+         "component 'PuertaGrandeScript': LlavesProps needs the three props"},
+        {"nine banner names",
+         R"({"id": "banner.SA", "components": [{"type": "NuevaUbicacionTexto",
+             "EstaUbicacion": ["a", "b", "c", "d", "e", "f", "g", "h", "i"]}]})",
+         "object 'banner.SA', component 'NuevaUbicacionTexto': EstaUbicacion holds 9 names"},
+    };
+    ASSERT_TRUE(eng::loadProject(ULB_SOURCE_DIR).ok()); // the layer names
+    fs::path dir = fs::temp_directory_path() / ("ulb_door_data_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::path file = dir / "scene.json";
+        std::ofstream(file) << R"({ "include": ["Main.json"], "override": [)" << c.override
+                            << "] }";
+        eng::Engine engine(eng::EngineConfig{ULB_SOURCE_DIR, 0.02f});
+        ASSERT_TRUE(eng::installServices(engine, {}).ok());
+        auto built = engine.buildSceneFile(file);
+        ASSERT_FALSE(built.ok());
+        EXPECT_NE(built.status().message().find(c.mensaje), std::string::npos)
+            << built.status().message();
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // A place banner on the main scene: shown 6 s on entering, then not again until 300 to 599 s
 // after the player left; a second exit while it waits does not restart the wait.
 #include "door_rig.hpp"
+#include "text_check.hpp"
 
 #include "Controllers/LangController.hpp"
 #include "Interiores/NuevaUbicacionTexto.hpp"
@@ -50,6 +51,28 @@ TEST_F(BannerTest, ALanguagePastTheNamesShowsNone) {
     find<LangController>("gameServices")->LangIndex = 12;
     banner().OnTriggerEnter(cuerpo());
     EXPECT_EQ(label().text, "");
+}
+
+TEST_F(BannerTest, EveryBannerNamesItsPlaceInTenLanguages) {
+    std::vector<std::string> hallazgos;
+    int banners = 0;
+    for (eng::GameObject* g : engine->scene()->allObjects()) {
+        auto* b = g->get<NuevaUbicacionTexto>();
+        if (!b) continue;
+        ++banners;
+        std::string donde = g->id() + ": EstaUbicacion";
+        if (b->EstaUbicacion.size() != textos::NumIdiomas) {
+            hallazgos.push_back(donde + " holds " + std::to_string(b->EstaUbicacion.size()));
+            continue;
+        }
+        textos::Texto fila;
+        for (size_t i = 0; i < fila.size(); ++i)
+            fila[i] = b->EstaUbicacion[i];
+        for (std::string& h : test::RevisarFila(donde, fila))
+            hallazgos.push_back(std::move(h));
+    }
+    EXPECT_GE(banners, 10) << "one per area";
+    EXPECT_TRUE(hallazgos.empty()) << ::testing::PrintToString(hallazgos);
 }
 
 } // namespace
