@@ -2,6 +2,7 @@
 
 #include "Controllers/Cursor.hpp"
 #include "Controllers/LangController.hpp"
+#include "Controllers/MapaController.hpp"
 #include "Controllers/PrefsManager.hpp"
 #include "Controllers/StoryScript.hpp"
 #include "Controllers/Textos.hpp"
@@ -306,6 +307,7 @@ std::string SaveController::Comprobar(const eng::DecodedSave& leido) const {
 
 // The restore, in the order the world loaders expect.
 void SaveController::Restaurar() {
+    if (auto* mapa = get<MapaController>()) mapa->GenerateText();
     master->inv->ResetInv();
     MoverJugador();
     if (master->DondeEsta != 0) {
