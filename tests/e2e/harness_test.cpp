@@ -140,6 +140,25 @@ void writeSave(const fs::path& file, const eng::Json& saved, void (*edit)(eng::J
     std::ofstream(file, std::ios::binary) << eng::encodeDocument("save", {{"objects", objects}});
 }
 
+/// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
+/// moves the player), from an asset root that is the real one plus that scene.
+Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
+    const fs::path real(ULB_SOURCE_DIR);
+    fs::path root = scratch(tag + "_root");
+    fs::create_directories(root / "scenes");
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+    fs::copy_file(real / "tests/e2e/scenes" / (scene + ".json"),
+                  root / "scenes" / (scene + ".json"));
+    Outcome r = run("--assets " + quote(root.string()) + " --scene " + scene +
+                        " --seed 7 --frames 2000 --input-script " +
+                        quote((real / "tests/e2e/scripts" / script).string()),
+                    tag);
+    fs::remove_all(root);
+    return r;
+}
+
 eng::Vec3 vec(const eng::Json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
@@ -200,6 +219,54 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
     EXPECT_EQ(after["ActiveSlot"], 0);
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+}
+
+TEST(Playthrough, TheRevolverAndABoxAreTakenInTheVeteransHouseFiredAtTheCreatureAndReloaded) {
+    Outcome r = playInScene("Veterano", "revolver.txt", "revolver");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"taken.json", "shot.json", "reloading.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& taken = r.steps["taken.json"];
+    EXPECT_EQ(taken["player"]["Slot"], eng::Json::parse(R"(["Revolver", "Municion", null, null])"));
+    EXPECT_EQ(taken["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 6);
+    const eng::Json& shot = r.steps["shot.json"];
+    EXPECT_EQ(shot["player"]["currentObj"], "Revolver");
+    EXPECT_EQ(shot["firearms"]["revolver"]["Municion"], 5);
+    EXPECT_EQ(shot["creatureHits"]["blancoCriatura"], 1);
+    EXPECT_EQ(shot["impacts"], 1) << "the blood effect where the shot hit";
+    EXPECT_EQ(shot["infoText"], "You have 5 remaining bullets");
+    EXPECT_TRUE(r.steps["reloading.json"]["recargando"]);
+    EXPECT_EQ(r.dump["firearms"]["revolver"]["Municion"], 6);
+    EXPECT_EQ(r.dump["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 5);
+    EXPECT_FALSE(r.dump["recargando"]);
+    EXPECT_TRUE(r.dump["firearms"]["revolver"]["apuntado"]) << "still aimed at the end";
+}
+
+TEST(Playthrough, AStoneIsTakenAtTheCemeteryChargedAndThrown) {
+    Outcome r = playInScene("Cementerio", "piedra.txt", "piedra");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"held.json", "charging.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    EXPECT_EQ(r.steps["held.json"]["player"]["currentObj"], "Piedra");
+    EXPECT_EQ(r.steps["held.json"]["infoText"], "Press <sprite=0> to throw this object");
+    const eng::Vec3 inHand = vec(r.steps["charging.json"]["throwables"]["piedra1"]["position"]);
+    const eng::Json& after = r.dump["throwables"]["piedra1"];
+    EXPECT_GT(after["potenciaLance"].get<float>(), 0.1f);
+    EXPECT_EQ(r.dump["player"]["currentObj"], nullptr);
+    EXPECT_FALSE(r.dump["saved"]["piedra1"]["ObjetoScript"]["EnInventario"]);
+    EXPECT_GT(eng::math::distance(vec(after["position"]), inHand), 5.f) << "it flew";
+}
+
+TEST(Playthrough, TheLampIsTakenAtTheTribeAndLightsTheFire) {
+    Outcome r = playInScene("Tribu", "fuego.txt", "fuego");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("aimed.json")) << r.output;
+    const eng::Json& aimed = r.steps["aimed.json"];
+    EXPECT_EQ(aimed["player"]["currentObj"], "Lampara");
+    EXPECT_EQ(aimed["infoText"], "Press <sprite=0> to ignite this fire");
+    EXPECT_FALSE(aimed["fires"]["fuegoTribu0"]);
+    EXPECT_TRUE(r.dump["fires"]["fuegoTribu0"]);
+    EXPECT_FALSE(r.dump["fires"]["fuegoTribu1"]);
 }
 
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
@@ -352,4 +419,80 @@ TEST(Playthrough, ASaveAtTheVeteransDoorSurvivesAKillAndLoadsWhereHeArrived) {
     EXPECT_TRUE(loaded["saved"]["story"]["StoryScript"]["Dialogos"][1]);
     EXPECT_TRUE(loaded["save"]["error"].is_null());
     fs::remove_all(dir);
+}
+
+// ---- the creature -------------------------------------------------------------------------
+
+namespace {
+
+/// An asset root whose scenes are the real ones plus one fixture of tests/e2e/scenes, which
+/// includes the main scene and overrides only flags and poses.
+fs::path assetsWith(const std::string& fixture) {
+    fs::path root = scratch("assets_" + fixture);
+    const fs::path real = fs::path(ULB_SOURCE_DIR);
+    fs::create_directories(root / "scenes");
+    for (const auto& entry : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    fs::copy_file(real / "tests/e2e/scenes" / (fixture + ".json"),
+                  root / "scenes" / (fixture + ".json"));
+    return root;
+}
+
+Outcome playCreature(const std::string& fixture, const std::string& script, long frames,
+                     const std::string& tag) {
+    fs::path assets = assetsWith(fixture);
+    fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+    Outcome r =
+        run("--assets " + quote(assets.string()) + " --scene " + fixture + " --seed 5 --frames " +
+                std::to_string(frames) + " --input-script " + quote(file.string()),
+            tag);
+    fs::remove_all(assets);
+    return r;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Playthrough, TheFirstAmbushOnTheChaseRoadBringsTheCreatureOutChasing) {
+    Outcome r = playCreature("CreatureChase", "creature_chase.txt", 3000, "chase");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& appeared = r.steps["appeared.json"];
+    ASSERT_TRUE(appeared.contains("creature")) << r.output;
+    EXPECT_TRUE(appeared["creature"]["active"].get<bool>());
+    EXPECT_EQ(appeared["creature"]["EstadoAI"], 0) << "still in its ambush pose";
+    EXPECT_EQ(r.dump["creature"]["EstadoAI"], 1) << "then the chase";
+    EXPECT_TRUE(r.dump["creature"]["active"].get<bool>());
+    const eng::Vec3 player = vec(r.dump["player"]["position"]);
+    const float before = glm::length(vec(appeared["creature"]["position"]) - player);
+    const float after = glm::length(vec(r.dump["creature"]["position"]) - player);
+    EXPECT_LT(after, before - 3) << "it comes down the road at the player";
+}
+
+TEST(Playthrough, NoCountInTheCourtyardThenASpawnAGrabBrokenByPressesAndDeathByWhips) {
+    Outcome r = playCreature("CreatureCourtyard", "creature_courtyard.txt", 20000, "courtyard");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& courtyard = r.steps["courtyard.json"];
+    ASSERT_TRUE(courtyard.contains("spawner")) << r.output;
+    EXPECT_TRUE(courtyard["spawner"]["Seguro"].get<bool>());
+    // Only the first frame, before the zone's trigger has reported the player.
+    EXPECT_LT(courtyard["spawner"]["Cuenta"].get<float>(), 0.02f) << "no count in a safe zone";
+    EXPECT_FALSE(r.steps["outside.json"]["spawner"]["Seguro"].get<bool>());
+    const eng::Json& spawned = r.steps["spawned.json"];
+    EXPECT_TRUE(spawned["creature"]["active"].get<bool>());
+    EXPECT_EQ(spawned["creature"]["EstadoAI"], 1);
+    EXPECT_FALSE(r.steps["freed.json"]["creature"]["estrangulado"].get<bool>());
+    EXPECT_NE(r.output.find("Se solto"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Estrangulado, F"), std::string::npos) << "freed, not strangled";
+    EXPECT_GE(count(r.output, "Ataco al jugador!"), 1u);
+    EXPECT_TRUE(r.dump["player"]["Muerto"].get<bool>()) << r.dumpText;
+
+    Outcome again = playCreature("CreatureCourtyard", "creature_courtyard.txt", 20000, "again");
+    EXPECT_EQ(again.dumpText, r.dumpText) << "one seed, one outcome";
 }
