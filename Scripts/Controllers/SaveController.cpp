@@ -11,6 +11,7 @@
 #include "Interiores/PuertaTribuAbrir.hpp"
 #include "Naturaleza/ClimaController.hpp"
 #include "Objetos e Inventario/InventoryScript.hpp"
+#include "Objetos e Inventario/ObjetoMunicionScript.hpp"
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "UI/BlackscreenScript.hpp"
@@ -190,7 +191,8 @@ void SaveController::GuardarObjeto(size_t i) {
             ObjetosSaveState[i] = Cargado;
             return;
         }
-        franja = kFranjaObjeto;
+        // An ammunition box is an item of its own kind, with the narrower band.
+        if (!dynamic_cast<ObjetoMunicionScript*>(item)) franja = kFranjaObjeto;
     }
     // Only an object switched off itself is gone: one under a switched-off parent (an
     // interior the player is not in, a hidden group) is still in the world.

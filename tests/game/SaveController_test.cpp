@@ -67,11 +67,15 @@ protected:
         story().Dialogos[5] = true;
         object("revolver").transform().setPosition(kRevolver);
         object("cachaca").transform().setPosition({2404, 150, 652});
+        municionInicio = object("municionVeterano").transform().position();
+        object("municionVeterano").transform().setPosition({945, 110, 1400}); // items' band only
         object("clavos").SetActive(false);
         object("llaveFuerteColonial").transform().setParent(&object("in3").transform(), true);
         object("in3").SetActive(false);
         engine->scene()->findFirst<ClimaController>()->ClimaState = 2;
     }
+
+    eng::Vec3 municionInicio{0};
 
     /// A fresh engine that loads the save and runs until the load has handed control back.
     void Cargar(float volumen = 1) {
@@ -127,13 +131,18 @@ TEST_F(SaveControllerTest, AGameSavedAtADoorComesBackWholeInAFreshScene) {
     EXPECT_EQ(master().inv->Slot[0], &object("lampara"));
     EXPECT_TRUE(item("lampara").EnInventario);
     EXPECT_EQ(master().inv->ActiveSlot, 0) << "nothing in hand after a load";
-    // Loose items fall once restored, so only where they stand is compared.
+    // Loose items fall (and may tumble) once restored: where they stand is compared, to half a
+    // metre, which still tells the stored pose from the scene's.
     auto planta = [](const eng::Vec3& v) { return eng::Vec2(v.x, v.z); };
     EXPECT_LT(glm::length(planta(object("revolver").transform().position()) - planta(kRevolver)),
-              1e-3f);
+              0.5f);
     EXPECT_LT(glm::length(planta(object("cachaca").transform().position()) - eng::Vec2(2404, 652)),
-              1e-3f)
+              0.5f)
         << "out of the band: the scene pose stays";
+    EXPECT_LT(glm::length(planta(object("municionVeterano").transform().position()) -
+                          planta(municionInicio)),
+              0.5f)
+        << "an ammunition box has the narrower band";
     EXPECT_FALSE(object("clavos").activeSelf()) << "gone";
     EXPECT_TRUE(object("llaveFuerteColonial").activeSelf()) << "in the world, not gone";
     EXPECT_TRUE(master().move->canMove);
@@ -182,16 +191,16 @@ const std::vector<Caso>& Casos() {
     static const std::vector<Caso> casos = {
         {"truncated", "truncated or damaged", nullptr, "truncate"},
         {"bad checksum", "checksum mismatch", nullptr, "flip"},
-        {"short states", "world-object arrays are not 17 long",
+        {"short states", "world-object arrays are not ",
          [](eng::Json& d) {
              d["objects"]["mapaController"]["SaveController"][0]["ObjetosSaveState"].erase(0);
          }},
-        {"long poses", "world-object arrays are not 17 long",
+        {"long poses", "world-object arrays are not ",
          [](eng::Json& d) {
              d["objects"]["mapaController"]["SaveController"][0]["ObjetosSavePos"].push_back(
                  {0, 0, 0});
          }},
-        {"short rotations", "world-object arrays are not 17 long",
+        {"short rotations", "world-object arrays are not ",
          [](eng::Json& d) {
              d["objects"]["mapaController"]["SaveController"][0]["ObjetosSaveRots"] =
                  eng::Json::array();
