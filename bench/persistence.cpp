@@ -1,11 +1,16 @@
 // Durable save and load of 300 objects marked for saving, each with a component of typical
-// saved fields (numbers, flags, a pose, small arrays, a reference). Goals: save <= 5 ms,
-// load <= 20 ms. The files go to ULB_BENCH_DIR, or a folder under the current directory, so
-// that the flushes hit a real disk rather than a memory file system.
+// saved fields (numbers, flags, a pose, small arrays, a reference), and of the main scene
+// through its saver (the world objects' states, the whole-file decode and checks, the apply).
+// Goals: save <= 5 ms, load <= 20 ms. The files go to ULB_BENCH_DIR, or a folder under the current
+// directory, so that the flushes hit a real disk rather than a memory file system.
 #include "engine/core/engine.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/persist/save_file.hpp"
+#include "engine/persist/storage_paths.hpp"
+
+#include "Controllers/SaveController.hpp"
+#include "fixtures/game/game_scene.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -135,6 +140,62 @@ void BM_SaveKeyDurable(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SaveKeyDurable)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The main scene's saver; its files go where the other benchmarks' do.
+struct MainScene {
+    fs::path dir = World::folder();
+    test::GameScene escena{"main"};
+    SaveController* save = nullptr;
+    MainScene() {
+        fs::create_directories(dir);
+        eng::StoragePaths::setOverride(dir);
+        eng::SaveFiles::forgetFiles();
+        escena.start();
+        save = escena.engine.scene()->findFirst<SaveController>();
+        save->GuardarPartida(); // so every timed save also keeps a backup
+    }
+    ~MainScene() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::remove(dir.parent_path(), ec);
+    }
+};
+
+void BM_MainSceneSave(benchmark::State& st) {
+    MainScene m;
+    for (auto _ : st)
+        m.save->GuardarPartida();
+    st.counters["file_bytes"] = double(fs::file_size(m.dir / SaveController::Archivo));
+}
+BENCHMARK(BM_MainSceneSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What the load routine does before its waits: the file read afresh, decoded whole, checked,
+// applied, and the world objects restored.
+void BM_MainSceneLoad(benchmark::State& st) {
+    MainScene m;
+    eng::Scene& scene = *m.escena.engine.scene();
+    for (auto _ : st) {
+        eng::SaveFiles::forgetFiles();
+        auto leido = eng::SaveFiles::shared().decodeMarked(scene, SaveController::Archivo);
+        if (!leido) {
+            st.SkipWithError(leido.status().message().c_str());
+            break;
+        }
+        if (std::string why = m.save->Comprobar(leido.value()); !why.empty()) {
+            st.SkipWithError(why.c_str());
+            break;
+        }
+        leido.value().apply();
+        m.save->CargarObjetos();
+    }
+}
+BENCHMARK(BM_MainSceneLoad)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -9,10 +9,11 @@ public:
     /// False: brightness changes are held back.
     bool activarBrillo = true;
 
-    /// The road signs' texts for the current language; nothing yet.
+    /// Fills the road-sign texts for the current language; the load calls it first.
     void GenerateText() {}
 
     static void Reflect(eng::ClassBuilder<MapaController>& c) {
-        c.field("activarBrillo", &MapaController::activarBrillo);
+        c.field("activarBrillo", &MapaController::activarBrillo)
+            .method("GenerateText", &MapaController::GenerateText);
     }
 };

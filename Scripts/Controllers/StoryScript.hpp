@@ -14,10 +14,12 @@ public:
 
     std::vector<bool> Dialogos;
 
-    // menus: written by the main menu's new game.
+    // --- read by the saver, the doors and the main menu ---
     /// 0 tavern, 1 the road out, 2 Santo Antonio and the veteran, 3 free roaming.
     int ParteHistoria = 0;
-    // end menus
+    bool abrioPortonSantoAntonio = false;
+    bool abrioPuertaTribu = false;
+    // --- end ---
 
     void ComenzarHistoria() {}
 

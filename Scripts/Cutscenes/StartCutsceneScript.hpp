@@ -11,5 +11,7 @@ public:
 
     void ComenzarCutscene(float OldVolume) { comienzos.push_back(OldVolume); }
 
-    static void Reflect(eng::ClassBuilder<StartCutsceneScript>&) {}
+    static void Reflect(eng::ClassBuilder<StartCutsceneScript>& c) {
+        c.method("ComenzarCutscene", &StartCutsceneScript::ComenzarCutscene);
+    }
 };

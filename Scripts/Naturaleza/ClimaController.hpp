@@ -7,8 +7,14 @@ class ClimaController : public eng::Behaviour {
 public:
     /// Sets the weather sounds for the place the player is in (indoors or out).
     void SetVolumen() {}
+    /// 0-2; saved. The weather's own issue gives it meaning.
+    int ClimaState = 0;
+    /// Rebuilds the weather from ClimaState after a load.
+    void CargarClima() {}
 
     static void Reflect(eng::ClassBuilder<ClimaController>& c) {
-        c.method("SetVolumen", &ClimaController::SetVolumen);
+        c.field("ClimaState", &ClimaController::ClimaState, eng::Saved)
+            .method("SetVolumen", &ClimaController::SetVolumen)
+            .method("CargarClima", &ClimaController::CargarClima);
     }
 };

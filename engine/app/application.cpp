@@ -46,7 +46,8 @@ std::string usage() {
            "  --gles               draw with OpenGL ES 3.0 (as on phones) instead of OpenGL 3.3\n"
            "  --screenshot FILE    write the last frame to a PNG file\n"
            "  --input-script FILE  drive the game from a scripted input file\n"
-           "  --dump-state FILE    write a JSON snapshot of the game state at exit\n";
+           "  --dump-state FILE    write a JSON snapshot of the game state at exit\n"
+           "  --load-save          load the saved game as soon as the main scene starts\n";
 }
 
 namespace {
@@ -93,6 +94,8 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (a == "--gles")
             o.gles = true;
+        else if (a == "--load-save")
+            o.loadSave = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 0) return bad("needs a frame count");

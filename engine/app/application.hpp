@@ -29,7 +29,8 @@ struct AppOptions {
     std::filesystem::path dumpState;
     int width = 1280, height = 720;
     bool fullscreen = false;
-    bool gles = false; // OpenGL ES 3.0 instead of desktop OpenGL
+    bool gles = false;     // OpenGL ES 3.0 instead of desktop OpenGL
+    bool loadSave = false; // the game restores its save once the first scene starts
 };
 
 /// Parses argv (without argv[0]); an unknown option or a bad value is an error.

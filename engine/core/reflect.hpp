@@ -314,6 +314,10 @@ struct ClassInfo {
     /// A behaviour class with an Update, LateUpdate or FixedUpdate of its own; the frame
     /// loop visits only these.
     bool perFrame = false;
+    /// Scene data a class cannot work with, beyond field types and required references:
+    /// called once every component of a loaded scene has its fields; a non-empty result stops
+    /// the load with that message under the object's and the component's names.
+    std::function<std::string(const Component&)> check;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -414,6 +418,12 @@ public:
     /// Lower runs earlier within each phase (default 0).
     ClassBuilder& executionOrder(int order) {
         info_.executionOrder = order;
+        return *this;
+    }
+
+    /// The class's own check of its scene data (ClassInfo::check).
+    ClassBuilder& check(std::string (*fn)(const C&)) {
+        info_.check = [fn](const Component& c) { return fn(static_cast<const C&>(c)); };
         return *this;
     }
 

@@ -190,8 +190,7 @@ void SceneLoader::applyOverride(const Json& o, const std::filesystem::path& file
         throw LoadError(fname + ": an override names its object by \"id\"");
     const std::string id = o["id"].get<std::string>();
     auto found = ids.find(id);
-    if (found == ids.end())
-        throw LoadError(where(file, id) + ": override of an unknown object");
+    if (found == ids.end()) throw LoadError(where(file, id) + ": override of an unknown object");
     GameObject& g = *found->second;
     for (auto& [key, v] : o.items())
         if (!kOverrideKeys.count(key))
@@ -315,6 +314,16 @@ void SceneLoader::applyFields(Scene& scene, Pending* first, Pending* last, Ids& 
     }
 }
 
+void SceneLoader::checkComponents(const Pending* first, const Pending* last) {
+    for (const Pending* p = first; p != last; ++p) {
+        const ClassInfo& info = p->component->classInfo();
+        if (!info.check) continue;
+        std::string problem = info.check(*p->component);
+        if (!problem.empty())
+            throw LoadError(where(p->file, p->objectId, info.name) + ": " + problem);
+    }
+}
+
 Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
     SceneBuild build(*this, scene, file);
     while (!build.step(std::chrono::hours(1))) {
@@ -389,6 +398,7 @@ void SceneBuild::slice() {
             ++st.applied;
         }
         if (st.applied == st.pending.size()) {
+            SceneLoader::checkComponents(st.pending.data(), st.pending.data() + st.pending.size());
             st.stage = State::Stage::Finished;
             st.ids.clear();
         }
@@ -490,6 +500,7 @@ Result<GameObject*> SceneLoader::copyTemplate(Scene& scene, const std::string& t
         root = ids.count(rootId) ? ids[rootId] : nullptr;
         (void)before;
         applyFields(scene, pending.data(), pending.data() + pending.size(), ids);
+        checkComponents(pending.data(), pending.data() + pending.size());
     } catch (const LoadError& e) {
         if (root) scene.destroyNow(*root);
         return Status::Error(std::string("instantiate '") + templateName + "': " + e.what());

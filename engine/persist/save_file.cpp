@@ -31,6 +31,24 @@ private:
     const Scene& scene_;
 };
 
+// Moves references between a decoded copy and its live component within one process: ids
+// stand for the objects themselves.
+class CopyRefs : public RefContext {
+public:
+    GameObject* resolve(const std::string& id) override {
+        auto it = objects_.find(id);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+    std::string idOf(const GameObject& obj) const override {
+        std::string id = "p" + std::to_string(reinterpret_cast<uintptr_t>(&obj));
+        objects_[id] = const_cast<GameObject*>(&obj);
+        return id;
+    }
+
+private:
+    mutable std::map<std::string, GameObject*> objects_;
+};
+
 bool hasSavedFields(const ClassInfo& info) {
     for (const FieldInfo& f : info.fields)
         if (f.saved()) return true;
@@ -103,28 +121,80 @@ Status checkObjects(const Json& objects, const std::string& name) {
     return Status::Ok();
 }
 
-void applyObjects(Scene& scene, const Json& objects) {
+// The copy a decode fills: a fresh instance of the class holding the live saved fields.
+std::unique_ptr<Component> copyForDecode(const ClassInfo& info, const Component& live) {
+    if (!info.create) return nullptr;
+    std::unique_ptr<Component> copy = info.create();
+    CopyRefs refs;
+    for (const FieldInfo& f : info.fields)
+        if (f.saved()) f.read(*copy, f.write(live, refs), refs);
+    return copy;
+}
+
+} // namespace
+
+struct DecodedSave::Entry {
+    Ref<Component> live;
+    std::unique_ptr<Component> copy;
+    std::vector<const FieldInfo*> fields; // read from the file
+};
+
+DecodedSave::DecodedSave() = default;
+DecodedSave::~DecodedSave() = default;
+DecodedSave::DecodedSave(DecodedSave&&) noexcept = default;
+DecodedSave& DecodedSave::operator=(DecodedSave&&) noexcept = default;
+
+const Component* DecodedSave::copyOf(const Component& live) const {
+    for (const Entry& e : entries_)
+        if (e.live.get() == &live) return e.copy.get();
+    return nullptr;
+}
+
+void DecodedSave::apply() const {
+    for (const Entry& e : entries_) {
+        Component* live = e.live.get();
+        if (!live) continue;
+        for (const FieldInfo* f : e.fields) {
+            // Values already decoded once: references are live objects, read back by pointer.
+            CopyRefs refs;
+            f->read(*live, f->write(*e.copy, refs), refs);
+        }
+    }
+}
+
+DecodedSave DecodedSave::decode(Scene& scene, const Json& objects) {
     SceneRefs refs(scene);
+    DecodedSave out;
     for (GameObject* obj : savedObjectsOf(scene)) {
         auto o = objects.find(obj->id());
         if (o == objects.end()) continue;
         forEachSavedComponent(*obj, [&](const ClassInfo& info, int index, Component& c) {
             auto list = o->find(info.name);
             if (list == o->end() || index >= int(list->size())) return;
+            std::unique_ptr<Component> copy = copyForDecode(info, c);
+            if (!copy) return;
             const Json& fields = (*list)[size_t(index)];
+            std::vector<const FieldInfo*> read;
             for (const FieldInfo& f : info.fields) {
                 auto v = fields.find(f.name);
                 if (!f.saved() || v == fields.end()) continue;
                 try {
-                    f.read(c, *v, refs);
+                    f.read(*copy, *v, refs);
+                    read.push_back(&f);
                 } catch (const DataError& e) {
-                    Log::warning(str("save: object '", obj->id(), "', component ", info.name,
-                                     ", field '", f.name, "' skipped: ", e.what()));
+                    std::string what = str("object '", obj->id(), "', component ", info.name,
+                                           ", field '", f.name, "': ", e.what());
+                    Log::warning("save: skipped " + what);
+                    out.skipped_.push_back(std::move(what));
                 }
             }
+            out.entries_.push_back({Ref<Component>(&c), std::move(copy), std::move(read)});
         });
     }
+    return out;
 }
+
+namespace {
 
 // A save file's top-level sections ("objects", "keys") as JSON text: a save rewrites one
 // section and copies the others as they are.
@@ -241,7 +311,7 @@ Status SaveFiles::saveMarked(const Scene& scene, const std::string& file) const 
     return writeSections(path.value(), current.sections, current.state);
 }
 
-Status SaveFiles::loadMarked(Scene& scene, const std::string& file) const {
+Result<DecodedSave> SaveFiles::decodeMarked(Scene& scene, const std::string& file) const {
     auto path = pathOf(file);
     if (!path) return path.status();
     SectionsRead r = readSections(path.value());
@@ -251,8 +321,26 @@ Status SaveFiles::loadMarked(Scene& scene, const std::string& file) const {
         return Status::Error(path.value().string() + ": no saved objects in the file");
     Json objects = Json::parse(section->second, nullptr, false);
     if (Status s = checkObjects(objects, path.value().string()); !s) return s;
-    applyObjects(scene, objects);
+    return DecodedSave::decode(scene, objects);
+}
+
+Status SaveFiles::loadMarked(Scene& scene, const std::string& file) const {
+    Result<DecodedSave> decoded = decodeMarked(scene, file);
+    if (!decoded) return decoded.status();
+    decoded.value().apply();
     return Status::Ok();
+}
+
+Result<fs::path> SaveFiles::setAside(const std::string& file) const {
+    auto path = pathOf(file);
+    if (!path) return path.status();
+    fs::path aside = setFileAside(path.value());
+    if (aside.empty()) return Status::Error("cannot set " + path.value().string() + " aside");
+    return aside;
+}
+
+std::string SaveFiles::backupName(const std::string& file) {
+    return backupPathOf(fs::path(file)).string();
 }
 
 Status SaveFiles::saveJson(const std::string& key, const Json& value,

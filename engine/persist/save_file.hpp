@@ -11,9 +11,45 @@
 #include "engine/core/status.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
+
+/// A save file read whole and decoded against a scene, with nothing applied yet, so that a
+/// game can check the values before it lets them in. Every marked component the file has an
+/// entry for gets a detached copy of the class holding its saved fields as apply() would leave
+/// them: the live values, then the file's over them. A field of the wrong type is skipped
+/// (the copy keeps the live value), logged and listed in skipped(). The copies never wake,
+/// belong to no object and must not be used beyond their fields.
+class DecodedSave {
+public:
+    DecodedSave();
+    ~DecodedSave();
+    DecodedSave(DecodedSave&&) noexcept;
+    DecodedSave& operator=(DecodedSave&&) noexcept;
+
+    /// The decoded copy of a live component; null when the file has no entry for it.
+    const Component* copyOf(const Component& live) const;
+    template <typename T> const T* find(const T& live) const {
+        return static_cast<const T*>(copyOf(live));
+    }
+    bool has(const Component& live) const { return copyOf(live) != nullptr; }
+    /// "object 'id', component C, field 'f': why", one per skipped field.
+    const std::vector<std::string>& skipped() const { return skipped_; }
+
+    /// Copies the decoded fields into the live components (no activation, no lifecycle).
+    /// Components destroyed since the decode are passed over.
+    void apply() const;
+
+private:
+    friend class SaveFiles;
+    static DecodedSave decode(Scene& scene, const Json& objects);
+    struct Entry;
+    std::vector<Entry> entries_;
+    std::vector<std::string> skipped_;
+};
 
 class SaveFiles {
 public:
@@ -29,6 +65,13 @@ public:
     /// Restores the saved fields into the scene: no activation, no lifecycle calls. Objects or
     /// fields the file lacks keep their values; a field of the wrong type is skipped and logged.
     Status loadMarked(Scene& scene, const std::string& file) const;
+    /// Reads and decodes the whole file against the scene without applying anything.
+    Result<DecodedSave> decodeMarked(Scene& scene, const std::string& file) const;
+    /// Renames a file the game refuses out of the way ("<name>.unreadable-<time>"), so that
+    /// the next save neither overwrites it nor keeps it as the backup. The new path or an error.
+    Result<std::filesystem::path> setAside(const std::string& file) const;
+    /// The name of a file's backup, kept beside it by each save (also a file name).
+    static std::string backupName(const std::string& file);
 
     template <typename T>
     Status saveKey(const std::string& key, const T& value, const std::string& file) const;

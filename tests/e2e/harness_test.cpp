@@ -2,7 +2,10 @@
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/persist/preferences.hpp"
+#include "engine/persist/document.hpp"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -130,6 +134,50 @@ Outcome playFrom(const std::string& prefix, const std::string& more, const std::
     Outcome r = playFile(file, tag);
     fs::remove_all(file.parent_path());
     return r;
+}
+
+/// The executable headless in `dir`, which is also its data folder (kept between runs).
+std::string commandIn(const fs::path& dir, const std::string& options) {
+    return "cd " + quote(dir.string()) + " && exec " + quote(ULB_GAME_EXE) +
+           " --headless --fixed-dt 0.0166666667 --scene Main --seed 7 " + options + " --data-dir " +
+           quote(dir.string()) + " > " + quote((dir / "out.txt").string()) + " 2>&1";
+}
+
+/// Runs to the end; the dump it wrote, or null.
+eng::Json runIn(const fs::path& dir, const std::string& options) {
+    fs::remove(dir / "state.json");
+    std::system(
+        commandIn(dir, options + " --dump-state " + quote((dir / "state.json").string())).c_str());
+    std::ifstream in(dir / "state.json");
+    return in ? eng::Json::parse(in, nullptr, false) : eng::Json();
+}
+
+/// Starts it and kills it (SIGKILL, no quit) once `done` holds, within a minute.
+bool killWhen(const fs::path& dir, const std::string& options, bool (*done)(const fs::path&)) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", commandIn(dir, options).c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    bool seen = false;
+    for (int i = 0; i < 600 && !seen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = done(dir);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seen && WIFSIGNALED(status);
+}
+
+/// A save file made from a fresh run's saved fields, changed by `edit`.
+void writeSave(const fs::path& file, const eng::Json& saved, void (*edit)(eng::Json&)) {
+    eng::Json objects = eng::Json::object();
+    for (const auto& [id, classes] : saved.items())
+        for (const auto& [cls, fields] : classes.items())
+            objects[id][cls] = eng::Json::array({fields});
+    edit(objects);
+    std::ofstream(file, std::ios::binary) << eng::encodeDocument("save", {{"objects", objects}});
 }
 
 /// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
@@ -423,6 +471,57 @@ void ConGuardado(const fs::path& dir, int reint) {
 }
 
 } // namespace
+
+TEST(Playthrough, ANewGameLeavesTheTavernWithoutSaving) {
+    Outcome r = play("out_of_tavern.txt", "tavern_exit");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("outside.json")) << r.output;
+    const eng::Json& outside = r.steps["outside.json"];
+    EXPECT_EQ(outside["player"]["DondeEsta"], 0) << outside["player"].dump();
+    eng::Vec3 p = vec(outside["player"]["position"]);
+    EXPECT_LT(glm::length(p - eng::Vec3(313.3f, 56, 1545)), 1.5f) << eng::math::toString(p);
+    EXPECT_FALSE(outside["save"]["TieneSave"]) << "the tavern's doors never save";
+    EXPECT_TRUE(outside["save"]["error"].is_null());
+}
+
+TEST(Playthrough, ASaveAtTheVeteransDoorSurvivesAKillAndLoadsWhereHeArrived) {
+    fs::path dir = scratch("veteran");
+    eng::Json fresh = runIn(dir, "--frames 3");
+    ASSERT_TRUE(fresh.contains("saved")) << fresh.dump();
+    // Part 2, outdoors before the veteran's door with the lamp carried.
+    writeSave(dir / "UlbrentezaSave.es3", fresh["saved"], [](eng::Json& o) {
+        o["story"]["StoryScript"][0]["ParteHistoria"] = 2;
+        o["story"]["StoryScript"][0]["Dialogos"][1] = true;
+        o["player"]["MasterPlayer"][0]["DondeEsta"] = 0;
+        o["player"]["InventoryScript"][0]["Slot"] = {"@lampara", nullptr, nullptr, nullptr};
+        o["lampara"]["ObjetoScript"][0]["EnInventario"] = true;
+        o["lampara"]["ObjetoScript"][0]["puestoActual"] = 0;
+        eng::Json& saver = o["mapaController"]["SaveController"][0];
+        saver["PlayerPos"] = {925, 60.1, 1416.3};
+        saver["PlayerRot"] = {0, 0, 0, 1}; // facing the door
+        saver["ObjetosSaveState"][0] = 0;
+    });
+    ASSERT_TRUE(killWhen(
+        dir,
+        "--load-save --input-script " +
+            quote((fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / "veteran_door.txt").string()),
+        [](const fs::path& d) { return fs::exists(d / "UlbrentezaSave.es3.bak"); }))
+        << "the door saved (the test's save became the backup) and the game was killed";
+
+    eng::Json loaded = runIn(
+        dir, "--load-save --input-script " +
+                 quote((fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / "loaded.txt").string()));
+    ASSERT_TRUE(loaded.contains("player")) << loaded.dump();
+    const eng::Json& player = loaded["player"];
+    EXPECT_EQ(player["DondeEsta"], 2);
+    EXPECT_LT(glm::length(vec(player["position"]) - eng::Vec3(2394, 60.05f, 350)), 0.3f)
+        << player.dump();
+    EXPECT_EQ(player["Slot"][0], "Lampara");
+    EXPECT_EQ(loaded["saved"]["story"]["StoryScript"]["ParteHistoria"], 2);
+    EXPECT_TRUE(loaded["saved"]["story"]["StoryScript"]["Dialogos"][1]);
+    EXPECT_TRUE(loaded["save"]["error"].is_null());
+    fs::remove_all(dir);
+}
 
 // ---- the creature -------------------------------------------------------------------------
 

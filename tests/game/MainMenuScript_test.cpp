@@ -54,7 +54,7 @@ protected:
         prefs().setInt("idioma", 1);
         if (!GetParam().primeraVez) prefs().setInt("PrimeraVez", 1);
         if (GetParam().reint >= 0) prefs().setInt("Reint", GetParam().reint);
-        save->hayGuardado = GetParam().hayGuardado;
+        HaySave(GetParam().hayGuardado);
     }
 };
 
@@ -338,7 +338,7 @@ TEST_F(MainMenu, TheHintsShowOnlyWhenTheSaveMatches) {
     eng::GameObject& sinSave = menu->TextosAvisos[1]->gameObject();
     eng::GameObject& conSave = menu->TextosAvisos[2]->gameObject();
     for (bool hay : {false, true}) {
-        save->hayGuardado = hay;
+        HaySave(hay);
         menu->AvisarNoHayGuardado();
         menu->AvisarYaHayGuardado();
         EXPECT_EQ(sinSave.activeSelf(), !hay);
@@ -354,7 +354,7 @@ TEST_F(MainMenu, TheHintsShowOnlyWhenTheSaveMatches) {
 
 TEST_F(MainMenu, LoadWithoutASaveLeavesTheMenuAsItWas) {
     HastaCarteles();
-    save->hayGuardado = false;
+    HaySave(false);
     menu->CargarPartida();
     step(120);
     EXPECT_EQ(menu->MenuCamState, 1);
@@ -367,7 +367,7 @@ class MainMenuEntrega : public MenuSceneTest, public ::testing::WithParamInterfa
 protected:
     void Preparar() override {
         VezSiguiente();
-        save->hayGuardado = true;
+        HaySave(true);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace test {
@@ -60,6 +61,16 @@ protected:
         eng::AudioListener::pause = false;
         prefs().clear();
         std::filesystem::remove_all(dir);
+    }
+
+    /// Puts a save file on disk, or takes it away (what TieneSave looks for).
+    void HaySave(bool hay) {
+        std::filesystem::path f = dir / SaveController::Archivo;
+        if (hay)
+            std::ofstream(f) << "{}";
+        else
+            std::filesystem::remove(f);
+        eng::SaveFiles::forgetFiles();
     }
 
     /// Steps until `done` holds, at most `limit` seconds; the seconds it took.

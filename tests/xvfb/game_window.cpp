@@ -32,6 +32,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +67,10 @@ float ink(const eng::render::Image2D& img, float x0, float y0, float x1, float y
 
 fs::path shotsDir() {
     const char* keep = std::getenv("GAME_XVFB_KEEP");
-    fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path() / "ulb_game_xvfb";
+    // One folder per run: two runs at once (two checkouts on one machine) must not share it.
+    fs::path dir =
+        keep ? fs::path(keep)
+             : fs::temp_directory_path() / ("ulb_game_xvfb_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
 }

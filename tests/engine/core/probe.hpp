@@ -120,6 +120,26 @@ public:
     }
 };
 
+/// Holds no ends or two; its own check says so when a scene gives another count.
+class Pair : public eng::Behaviour {
+    ENG_COMPONENT(Pair)
+public:
+    std::vector<int> ends;
+    Pair* partner = nullptr;
+    static std::string Check(const Pair& p) {
+        if (p.ends.size() != 0 && p.ends.size() != 2)
+            return "ends holds " + std::to_string(p.ends.size()) + ", not 0 or 2";
+        if (p.partner && p.partner->ends.size() != p.ends.size())
+            return "its partner holds another count of ends";
+        return {};
+    }
+    static void Reflect(eng::ClassBuilder<Pair>& c) {
+        c.field("ends", &Pair::ends)
+            .field("partner", &Pair::partner, eng::Optional)
+            .check(&Pair::Check);
+    }
+};
+
 /// Holds calls as scene data gives them: a list run on Pull, and one call of its own.
 class Lever : public eng::Behaviour {
     ENG_COMPONENT(Lever)

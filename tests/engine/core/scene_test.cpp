@@ -58,6 +58,14 @@ TEST(SceneLoading, DataErrorsNameFileObjectComponentAndField) {
          R"({"objects":[{"id":"x","components":[{"type":"NeedsTarget"}]}]})",
          "bad.json: object 'x', component 'NeedsTarget', field 'target': required reference is "
          "empty"},
+        {"refused by the class's own check",
+         R"({"objects":[{"id":"x","components":[{"type":"Pair","ends":[1,2,3]}]}]})",
+         "bad.json: object 'x', component 'Pair': ends holds 3, not 0 or 2"},
+        // Checked once every object has its fields: the partner comes later in the file.
+        {"a check across objects",
+         R"({"objects":[{"id":"x","components":[{"type":"Pair","partner":"@y"}]},
+             {"id":"y","components":[{"type":"Pair","ends":[1,2]}]}]})",
+         "bad.json: object 'x', component 'Pair': its partner holds another count of ends"},
         {"duplicate id", R"({"objects":[{"id":"x"},{"id":"x"}]})",
          "bad.json: object 'x': duplicate id"},
         {"missing id", R"({"objects":[{"name":"nameless"}]})", "an object without an \"id\""},

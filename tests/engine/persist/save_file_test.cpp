@@ -116,6 +116,69 @@ TEST(SaveFile, BadEntriesAreSkippedOneByOne) {
     EXPECT_EQ(w.knife->uses, 8);
 }
 
+TEST(SaveFile, ADecodeHoldsTheFileBesideTheSceneUntilApplied) {
+    SaveRig rig;
+    {
+        SavedWorld played(rig.engine);
+        played.play();
+        ASSERT_TRUE(rig.files.saveMarked(*played.scene, SaveName).ok());
+    }
+    // One mistyped field in the file: the rest decodes, the field is named.
+    eng::Json data = eng::decodeDocument("save", test::readBytes(rig.path()), "t").data;
+    data["objects"]["player"]["Stats"][0]["Salud"] = "two";
+    test::writeBytes(rig.path(), eng::encodeDocument("save", data));
+
+    SavedWorld fresh(rig.engine);
+    fresh.stats->Salud = 4;
+    fresh.stats->nota = "live";
+    auto decoded = rig.files.decodeMarked(*fresh.scene, SaveName);
+    ASSERT_TRUE(decoded.ok()) << decoded.status().message();
+    const test::Stats* copy = decoded.value().find(*fresh.stats);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->nota, "Guardo \"el\" juego\n¡ñ!") << "the copy holds the file's value";
+    EXPECT_TRUE(copy->Seguro);
+    EXPECT_EQ(copy->Salud, 4) << "a skipped field keeps the live value";
+    ASSERT_EQ(decoded.value().skipped().size(), 1u);
+    EXPECT_NE(decoded.value().skipped()[0].find("object 'player', component Stats, field 'Salud'"),
+              std::string::npos)
+        << decoded.value().skipped()[0];
+    const test::Inventory* inv = decoded.value().find(*fresh.inventory);
+    ASSERT_NE(inv, nullptr);
+    ASSERT_EQ(inv->Slot.size(), 4u);
+    EXPECT_EQ(inv->Slot[0].get(), &fresh.object("lamp")) << "references resolve to the scene";
+    EXPECT_FALSE(decoded.value().has(*fresh.loose)) << "unmarked: no entry";
+
+    EXPECT_EQ(fresh.stats->nota, "live") << "nothing reaches the scene before apply";
+    EXPECT_TRUE(fresh.inventory->Slot.empty());
+    decoded.value().apply();
+    EXPECT_EQ(fresh.stats->nota, "Guardo \"el\" juego\n¡ñ!");
+    EXPECT_EQ(fresh.stats->Salud, 4);
+    EXPECT_TRUE(fresh.stats->Seguro);
+    EXPECT_EQ(fresh.inventory->Slot[2].get(), &fresh.object("knife"));
+    EXPECT_EQ(fresh.inventory->favourite, fresh.spare);
+    EXPECT_EQ(fresh.knife->uses, 3);
+}
+
+TEST(SaveFile, ARefusedFileIsSetAsideAndNeverBecomesTheBackup) {
+    SaveRig rig;
+    SavedWorld w(rig.engine);
+    w.play();
+    ASSERT_TRUE(rig.files.saveMarked(*w.scene, SaveName).ok());
+    const std::string first = test::readBytes(rig.path());
+    w.knife->uses = 42;
+    ASSERT_TRUE(rig.files.saveMarked(*w.scene, SaveName).ok());
+    const std::string refused = test::readBytes(rig.path());
+    auto aside = rig.files.setAside(SaveName);
+    ASSERT_TRUE(aside.ok()) << aside.status().message();
+    EXPECT_EQ(test::readBytes(aside.value()), refused);
+    EXPECT_FALSE(rig.files.fileExists(SaveName));
+    ASSERT_TRUE(rig.files.saveMarked(*w.scene, SaveName).ok());
+    EXPECT_EQ(test::readBytes(rig.path().string() + ".bak"), first) << "backup untouched";
+    EXPECT_EQ(eng::SaveFiles::backupName(SaveName), std::string(SaveName) + ".bak");
+    EXPECT_TRUE(rig.files.fileExists(eng::SaveFiles::backupName(SaveName)));
+    EXPECT_FALSE(rig.files.setAside("none.es3").ok());
+}
+
 TEST(SaveFile, KeyedValuesMergeWithTheRestOfTheFile) {
     SaveRig rig;
     std::vector<bool> logros(14, false);

@@ -26,7 +26,9 @@ def gate(w):
     ]
     for n, yy in enumerate((1.5, 5.5)):
         leaves.append(S.shape("band%d" % n, "box", (-0.4, yy, 0), (0.1, 0.3, 30), C["iron"]))
-    out = [S.obj(w.id("bf.gate"), "puertaFinal", pos=(GATE_X, y, 1400), children=leaves)]
+    # The leaves slide into the walls when the gate opens ("Abrir", assets/animation/PuertaGrande).
+    out = [S.obj(w.id("bf.gate"), "puertaFinal", pos=(GATE_X, y, 1400), children=leaves,
+                 components=[{"type": "Animator", "controller": "PuertaGrande"}])]
     for n, z in enumerate((1384, 1416)):
         out.append(S.box(w.id("bf.gate_pillar%d" % n), (GATE_X, y + 4.5, z), (2.4, 9, 2.4),
                          C["darkstone"], layer=S.ROCK))

@@ -29,6 +29,8 @@ def palisade(w):
                    closed=True, y=Y, max_len=4.5)
     door = S.box(w.id("tribe.door"), (L.TRIBE_DOOR[0], Y + 2, L.TRIBE_DOOR[2]), (5.2, 4, 0.35),
                  C["darkwood"], layer=S.WOOD, name="PuertaTribu")
+    # Lifted out of the way once opened from inside ("Abrir", assets/animation/PuertaTribu).
+    door["components"].append({"type": "Animator", "controller": "PuertaTribu"})
     out.append(door)
     for n, d in enumerate((-1, 1)):
         out.append(S.box(w.id("tribe.door_post%d" % n), (CX + d * 2.9, Y + 2.6, 1015),
