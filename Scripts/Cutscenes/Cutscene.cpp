@@ -116,17 +116,25 @@ void Cutscene::OidoCutscene(bool encendido) const {
     if (auto* oido = CutsceneCam->get<eng::AudioListener>()) oido->setEnabled(encendido);
 }
 
+bool cutscene::LineaLeida(const DialogScript& caja) {
+    return !caja.dialogText || caja.dialogText->text.empty();
+}
+
 bool Cutscene::LineaLeida() const {
-    return !dialog->dialogText || dialog->dialogText->text.empty();
+    return cutscene::LineaLeida(*dialog);
 }
 
 // Each wait tests first, then yields, and goes on in the frame after the test held: the step
 // after a wait never runs in the frame its condition came true.
-eng::Routine Cutscene::EsperarLinea() const {
+eng::Routine cutscene::EsperarLinea(const DialogScript& caja) {
     for (bool listo = false; !listo;) {
-        listo = LineaLeida();
+        listo = LineaLeida(caja);
         co_await eng::NextFrame();
     }
+}
+
+eng::Routine Cutscene::EsperarLinea() const {
+    return cutscene::EsperarLinea(*dialog);
 }
 
 bool Cutscene::Llego(const eng::GameObject& marca) const {

@@ -53,6 +53,12 @@ struct Definicion {
     bool quitaPausa = false;
 };
 
+/// The box shows no line (an absent text counts as none).
+bool LineaLeida(const DialogScript& caja);
+/// The line wait of every scripted scene: tests the box once per frame and goes on in the
+/// frame after it was found empty.
+eng::Routine EsperarLinea(const DialogScript& caja);
+
 } // namespace cutscene
 
 class Cutscene : public eng::Behaviour {
