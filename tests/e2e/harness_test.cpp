@@ -66,8 +66,7 @@ Outcome run(const std::string& options, const std::string& tag) {
 
 /// An input script played in the main scene, started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
-               tag);
+    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()), tag);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
@@ -254,4 +253,25 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
         EXPECT_EQ(c["finalDialogo"], repeticion);
         EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
     }
+}
+
+TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
+    auto nuevaPartida = [](const std::string& script) {
+        fs::path f = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+        return run("--scene NuevaPartida --seed 7 --frames 20000 --input-script " +
+                       quote(f.string()),
+                   script);
+    };
+    Outcome watched = nuevaPartida("opening_watched.txt");
+    Outcome skipped = nuevaPartida("opening_skipped.txt");
+    for (const Outcome* r : {&watched, &skipped}) {
+        ASSERT_EQ(r->exitCode, 0) << r->output;
+        EXPECT_EQ(r->dump["opening"]["CutsceneTerminada"], true) << r->dumpText;
+        EXPECT_EQ(r->dump["dialog"]["text"], "") << r->dumpText;
+    }
+    EXPECT_LT(skipped.dump["frame"].get<long>(), watched.dump["frame"].get<long>());
+    EXPECT_NE(skipped.output.find("Salto la Cutscene!"), std::string::npos) << skipped.output;
+    EXPECT_NE(watched.output.find("Termino la cutscene Inicial"), std::string::npos);
+    for (const char* part : {"player", "saved", "opening", "dialog"})
+        EXPECT_EQ(watched.dump[part], skipped.dump[part]) << part;
 }
