@@ -20,6 +20,7 @@
 #include "engine/core/time.hpp"
 #include "engine/persist/preferences.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -134,6 +135,10 @@ eng::Routine MuerteCutscene::RevelarBoton(int boton, int etiqueta) {
     }
     if (auto* anim = b.get<BotonAnimacionScript>()) anim->colorOriginal = {1, 1, 1, 1};
     Pulsable(b, true);
+    // Retry takes the gamepad's selection as soon as it can be pressed.
+    if (boton == 1)
+        if (eng::ui::EventSystem* es = eng::ui::EventSystem::current())
+            es->setSelectedGameObject(&b.gameObject());
 }
 
 eng::Routine MuerteCutscene::MuerteCutCoroutine(float oldVolume) {

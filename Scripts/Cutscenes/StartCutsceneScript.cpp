@@ -19,6 +19,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/unicode.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 
 #include <algorithm>
@@ -242,6 +243,8 @@ eng::Routine StartCutsceneScript::CutsceneCoroutine() {
         boton->onClick.removeAll();
         boton->onClick.add(eng::Call(this, &StartCutsceneScript::SaltarCutscene));
     }
+    if (eng::ui::EventSystem* es = eng::ui::EventSystem::current())
+        es->setSelectedGameObject(SaltarBoton);
     co_await eng::Seconds(1);
     if (CutCamAnim) CutCamAnim->play("StartCut2");
     co_await eng::Seconds(2);

@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/persist/preferences.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -88,6 +89,9 @@ TEST_P(MuerteRevelar, TheScreenRevealsTitleRetryNoticeAndExitInTurn) {
     EXPECT_TRUE(button(0).gameObject().activeSelf());
     EXPECT_FLOAT_EQ(eng::AudioListener::volume, m.volumen) << "the volume before the death";
     EXPECT_FALSE(Cursor::Bloqueado()) << "the cursor stays free for the buttons";
+    ASSERT_TRUE(eng::ui::EventSystem::current());
+    EXPECT_EQ(eng::ui::EventSystem::current()->currentSelectedGameObject(), &button(1).gameObject())
+        << "Retry takes the gamepad's selection";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MuerteRevelar,

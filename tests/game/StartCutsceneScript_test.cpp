@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/math.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,9 @@ TEST_F(OpeningTest, ANewGameHidesThePlayerAndSilencesTheListener) {
     EXPECT_FALSE(opening().SaltarBoton->activeSelf()) << "no skip in the first seconds";
     rig.seconds(1);
     EXPECT_TRUE(opening().SaltarBoton->activeSelf());
+    ASSERT_TRUE(eng::ui::EventSystem::current());
+    EXPECT_EQ(eng::ui::EventSystem::current()->currentSelectedGameObject(), opening().SaltarBoton)
+        << "the skip button takes the gamepad's selection";
 }
 
 struct Recorrido {
