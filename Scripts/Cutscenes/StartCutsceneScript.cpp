@@ -135,11 +135,12 @@ void StartCutsceneScript::Awake() {
     FerAnim = FernandoCut->get<eng::Animator>();
     StartSound->ignoreListenerVolume = true;
     Dialogos.assign(30, std::string());
+    // Read here, not at Start: a new game may begin in the first frame, before this Start.
+    datos_ = TextData::LoadForComponent(className(), CamposDeTexto());
 }
 
 void StartCutsceneScript::Start() {
     ComprobarEscena();
-    datos_ = TextData::LoadForComponent(className(), CamposDeTexto());
 }
 
 void StartCutsceneScript::ComprobarEscena() const {

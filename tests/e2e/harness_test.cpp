@@ -269,6 +269,11 @@ TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
         EXPECT_EQ(r->dump["opening"]["CutsceneTerminada"], true) << r->dumpText;
         EXPECT_EQ(r->dump["dialog"]["text"], "") << r->dumpText;
     }
+    const eng::Json& mitad = watched.steps["mid.json"];
+    EXPECT_NE(mitad["dialog"]["sentencia"].get<std::string>().find("Ulbrenteza"),
+              std::string::npos)
+        << "the first line, in the language of a new game: " << mitad.dump();
+    EXPECT_EQ(mitad["opening"]["CutsceneTerminada"], false);
     EXPECT_LT(skipped.dump["frame"].get<long>(), watched.dump["frame"].get<long>());
     EXPECT_NE(skipped.output.find("Salto la Cutscene!"), std::string::npos) << skipped.output;
     EXPECT_NE(watched.output.find("Termino la cutscene Inicial"), std::string::npos);
