@@ -151,6 +151,8 @@ eng::Routine MuerteCutscene::MuerteCutCoroutine(float oldVolume) {
         co_await eng::NextFrame();
     }
     co_await eng::Seconds(1);
+    // Short arrays were reported when the screen was made; the screen stays empty.
+    if (Textos.size() != NumTextos || Botones.size() != NumBotones) co_return;
     DrumSource->play();
     Textos[0]->gameObject().SetActive(true);
     co_await eng::Seconds(1);

@@ -4,6 +4,7 @@
 #include "main_scene_fixture.hpp"
 
 #include "Controllers/Cursor.hpp"
+#include "Cutscenes/MuerteCutscene.hpp"
 #include "Cutscenes/StartCutsceneScript.hpp"
 #include "Cutscenes/StoryImagesScript.hpp"
 #include "Objetos e Inventario/PlayerRaycast.hpp"
@@ -13,6 +14,7 @@
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -138,6 +140,66 @@ INSTANTIATE_TEST_SUITE_P(
                       Recorrido{"watched at volume 0.05", 0.05f, -1},
                       Recorrido{"skipped at volume 0", 0, 4.5f},
                       Recorrido{"skipped at volume 0.05", 0.05f, 4.5f}),
+    [](const auto& info) { return std::string(1, char('A' + info.index)); });
+
+} // namespace
+
+namespace {
+
+struct DatoMalo {
+    const char* caso;
+    void (*estropear)(test::GameScene&);
+    const char* mensaje;
+};
+
+class CutsceneSceneData : public ::testing::TestWithParam<DatoMalo> {};
+
+// Short arrays in the scene data are named when the scene starts, not met later as a crash.
+TEST_P(CutsceneSceneData, ShortArraysAreReportedNamingObjectAndField) {
+    test::GameScene rig("main");
+    GetParam().estropear(rig);
+    std::vector<std::string> errores;
+    auto previous = eng::Log::setSink([&](eng::LogLevel nivel, const std::string& linea) {
+        if (nivel == eng::LogLevel::Error) errores.push_back(linea);
+    });
+    rig.start();
+    eng::Log::setSink(previous);
+    bool hallado = false;
+    for (const std::string& e : errores)
+        hallado |= e.find(GetParam().mensaje) != std::string::npos;
+    EXPECT_TRUE(hallado) << GetParam().caso << ": " << ::testing::PrintToString(errores);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CutsceneSceneData,
+    ::testing::Values(
+        DatoMalo{"three pictures",
+                 [](test::GameScene& r) {
+                     r.get<StartCutsceneScript>("startCutscene").ImagenesHistoria.pop_back();
+                 },
+                 "StartCutsceneScript on 'StartCutscene': field 'ImagenesHistoria' holds 3"},
+        DatoMalo{"one glass",
+                 [](test::GameScene& r) {
+                     r.get<StartCutsceneScript>("startCutscene").Whiskys.pop_back();
+                 },
+                 "field 'Whiskys' holds 1 glasses, fewer than 2"},
+        DatoMalo{"an anchor short",
+                 [](test::GameScene& r) {
+                     r.get<StartCutsceneScript>("startCutscene").WhiskyPosMesa.pop_back();
+                 },
+                 "need an anchor per glass"},
+        DatoMalo{"three death texts",
+                 [](test::GameScene& r) {
+                     r.get<MuerteCutscene>("muerteCutscene").Textos.pop_back();
+                     r.obj("muerteCutscene").SetActive(true);
+                 },
+                 "MuerteCutscene on 'MuerteCanvas': field 'Textos' holds 3 texts, not 4"},
+        DatoMalo{"two death buttons",
+                 [](test::GameScene& r) {
+                     r.get<MuerteCutscene>("muerteCutscene").Botones.pop_back();
+                     r.obj("muerteCutscene").SetActive(true);
+                 },
+                 "field 'Botones' holds 2 buttons, not 3"}),
     [](const auto& info) { return std::string(1, char('A' + info.index)); });
 
 } // namespace
