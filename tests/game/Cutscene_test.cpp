@@ -21,6 +21,7 @@
 #include "engine/anim/ik_rig.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/text.hpp"
@@ -325,6 +326,22 @@ TEST_F(CutsceneTest, TheDeerSceneRunsFromItsTriggerToItsFinishedFlag) {
     EXPECT_LT(eng::math::distance(player().transform().position(),
                                   obj("ciervo.llegada").transform().position()),
               1.f);
+}
+
+TEST_F(CutsceneTest, APauseHoldsTheDeerScenesTimedBeats) {
+    hub().Teletransportar(obj("cutsceneCiervo").transform());
+    step(2);
+    ASSERT_TRUE(deer().doOnce);
+    for (int f = 0; f < 60 * 20 && box().sentencia.find("mother") == std::string::npos; ++f)
+        step();
+    ASSERT_NE(box().sentencia.find("mother"), std::string::npos) << "the second beat";
+    eng::Time::setTimeScale(0);
+    rig.seconds(30);
+    EXPECT_FALSE(deer().cutsceneTerminada) << "game time stood still";
+    EXPECT_NE(box().sentencia.find("mother"), std::string::npos);
+    eng::Time::setTimeScale(1);
+    rig.seconds(15);
+    EXPECT_TRUE(deer().cutsceneTerminada);
 }
 
 TEST_F(CutsceneTest, OutsideTheTenLanguagesTheDeerLinesShowAsMissing) {
