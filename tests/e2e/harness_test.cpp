@@ -337,8 +337,7 @@ TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
         EXPECT_EQ(r->dump["dialog"]["text"], "") << r->dumpText;
     }
     const eng::Json& mitad = watched.steps["mid.json"];
-    EXPECT_NE(mitad["dialog"]["sentencia"].get<std::string>().find("Ulbrenteza"),
-              std::string::npos)
+    EXPECT_NE(mitad["dialog"]["sentencia"].get<std::string>().find("Ulbrenteza"), std::string::npos)
         << "the first line, in the language of a new game: " << mitad.dump();
     EXPECT_EQ(mitad["opening"]["CutsceneTerminada"], false);
     EXPECT_LT(skipped.dump["frame"].get<long>(), watched.dump["frame"].get<long>());
