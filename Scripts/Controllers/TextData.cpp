@@ -1,6 +1,7 @@
 #include "Controllers/TextData.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
@@ -81,6 +82,24 @@ eng::Result<TextData> TextData::ForComponent(std::string_view component,
     if (!engine)
         return eng::Status::Error(std::string(component) + ": texts read without an engine");
     return Read(Folder(engine->config().dataRoot) / (std::string(component) + ".json"), fields);
+}
+
+std::optional<TextData> TextData::LoadForComponent(std::string_view component,
+                                                   const std::vector<std::string>& fields) {
+    std::vector<std::string_view> views(fields.begin(), fields.end());
+    eng::Result<TextData> read = ForComponent(component, views);
+    if (!read.ok()) {
+        eng::Log::error(read.status().message());
+        return std::nullopt;
+    }
+    return std::move(read.value());
+}
+
+void TextData::fill(int langIndex, std::vector<std::string>& texts) const {
+    std::optional<std::vector<std::string_view>> col = column(langIndex);
+    if (!col) return;
+    for (size_t i = 0; i < texts.size() && i < col->size(); ++i)
+        texts[i] = std::string((*col)[i]);
 }
 
 eng::Result<TextData> TextData::Parse(const fs::path& file,

@@ -35,6 +35,10 @@ public:
     /// assets/texts/<component>.json under the running engine's data root.
     static eng::Result<TextData> ForComponent(std::string_view component,
                                               const std::vector<std::string_view>& fields);
+    /// ForComponent for a component's start-up: a failed read is logged and gives nothing, so
+    /// the component's texts stay empty (shown as missing) and the game goes on.
+    static std::optional<TextData> LoadForComponent(std::string_view component,
+                                                    const std::vector<std::string>& fields);
     /// The folder of the text files under a data root.
     static std::filesystem::path Folder(const std::filesystem::path& dataRoot);
 
@@ -46,6 +50,9 @@ public:
     /// One language of every key, in key order (what a GenerateText copies into its fields);
     /// nothing for an index outside 0-9. The views live as long as this TextData.
     std::optional<std::vector<std::string_view>> column(int langIndex) const;
+    /// Copies one language of every key into `texts`, in key order, as far as both reach;
+    /// an index outside 0-9 changes nothing.
+    void fill(int langIndex, std::vector<std::string>& texts) const;
     /// The key an alias names, or nothing when the key is written out (or unknown).
     std::optional<std::string_view> aliasOf(std::string_view key) const;
 

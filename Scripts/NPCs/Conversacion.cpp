@@ -165,14 +165,7 @@ void Conversacion::Start() {
     ComprobarEscena();
     const Definicion& d = definicion();
     if (!d.conTextos) return;
-    std::vector<std::string> campos = d.campos();
-    std::vector<std::string_view> vistas(campos.begin(), campos.end());
-    eng::Result<TextData> leido = TextData::ForComponent(className(), vistas);
-    if (!leido.ok()) {
-        eng::Log::error(leido.status().message());
-        return;
-    }
-    datos_ = std::move(leido.value());
+    datos_ = TextData::LoadForComponent(className(), d.campos());
 }
 
 void Conversacion::ComprobarEscena() const {
@@ -234,11 +227,7 @@ void Conversacion::GenerateText() {
                 t.clear();
         return;
     }
-    if (!datos_) return;
-    std::optional<std::vector<std::string_view>> columna = datos_->column(idioma);
-    if (!columna) return;
-    for (size_t i = 0; i < textos_.size() && i < columna->size(); ++i)
-        textos_[i] = std::string((*columna)[i]);
+    if (datos_) datos_->fill(idioma, textos_);
 }
 
 void Conversacion::Interaction() {

@@ -523,6 +523,31 @@ TEST(Playthrough, ASaveAtTheVeteransDoorSurvivesAKillAndLoadsWhereHeArrived) {
     fs::remove_all(dir);
 }
 
+TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
+    auto nuevaPartida = [](const std::string& script) {
+        fs::path f = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+        return run("--scene NuevaPartida --seed 7 --frames 20000 --input-script " +
+                       quote(f.string()),
+                   script);
+    };
+    Outcome watched = nuevaPartida("opening_watched.txt");
+    Outcome skipped = nuevaPartida("opening_skipped.txt");
+    for (const Outcome* r : {&watched, &skipped}) {
+        ASSERT_EQ(r->exitCode, 0) << r->output;
+        EXPECT_EQ(r->dump["opening"]["CutsceneTerminada"], true) << r->dumpText;
+        EXPECT_EQ(r->dump["dialog"]["text"], "") << r->dumpText;
+    }
+    const eng::Json& mitad = watched.steps["mid.json"];
+    EXPECT_NE(mitad["dialog"]["sentencia"].get<std::string>().find("Ulbrenteza"), std::string::npos)
+        << "the first line, in the language of a new game: " << mitad.dump();
+    EXPECT_EQ(mitad["opening"]["CutsceneTerminada"], false);
+    EXPECT_LT(skipped.dump["frame"].get<long>(), watched.dump["frame"].get<long>());
+    EXPECT_NE(skipped.output.find("Salto la Cutscene!"), std::string::npos) << skipped.output;
+    EXPECT_NE(watched.output.find("Termino la cutscene Inicial"), std::string::npos);
+    for (const char* part : {"player", "saved", "opening", "dialog"})
+        EXPECT_EQ(watched.dump[part], skipped.dump[part]) << part;
+}
+
 // ---- the creature -------------------------------------------------------------------------
 
 namespace {

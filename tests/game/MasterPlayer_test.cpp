@@ -1,7 +1,6 @@
 #include "fixtures/game/player_scene.hpp"
 
 #include "Controllers/Cursor.hpp"
-#include "Cutscenes/MuerteCutscene.hpp"
 
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -307,18 +306,8 @@ TEST_F(MasterPlayerTest, AHitSpillsBloodThatGoesAwayAfterTwoSeconds) {
     EXPECT_EQ(rig.engine.scene()->findObject("Sangre"), nullptr);
 }
 
-TEST_F(MasterPlayerTest, TheDeathScreenGetsTheVolumeTheListenerHadBeforeDeath) {
-    eng::GameObject& screen = rig.make("MuerteCutscene");
-    master->muerteCut = &rig.add<MuerteCutscene>(screen);
-    eng::AudioListener::volume = 0.6f;
-    master->Atacado("otro", -9999, 0);
-    int frames = 0;
-    while (eng::AudioListener::volume != 0 && frames++ < 120)
-        rig.step();
-    ASSERT_EQ(eng::AudioListener::volume, 0) << "silence while the screen turns black";
-    rig.step(2);
-    EXPECT_FLOAT_EQ(eng::AudioListener::volume, 0.6f) << "handed to the death screen";
-}
+// The death screen's share of the hand-over (the volume before death) is checked with the
+// real screen in MuerteCutscene_test.cpp.
 
 TEST_F(MasterPlayerTest, MusicFadesOfTheScreenCancelEachOther) {
     eng::AudioSource& musica = rig.add<eng::AudioSource>(rig.make("MusicaEtheral"));

@@ -154,7 +154,7 @@ TEST_P(PlayCanvasLayout, EveryWidgetIsOnScreenAndPlacedOnesKeepApart) {
         EXPECT_TRUE(engine.scene()->findById(id)->activeInHierarchy()) << id << " is showing";
 
     std::vector<GameObject*> placed;
-    for (const char* id : {"playerCanvas", "fadeCanvas"})
+    for (const char* id : {"playerCanvas", "dialogCanvas", "fadeCanvas"})
         walk(*engine.scene()->findById(id), screen(), placed, true);
     for (size_t i = 0; i < placed.size(); ++i)
         for (size_t j = i + 1; j < placed.size(); ++j) {

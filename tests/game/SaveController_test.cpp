@@ -276,7 +276,8 @@ TEST_P(MalformedSave, IsReportedKeptAndNeverHalfApplied) {
 
         Start();
         step();
-        auto* opening = engine->scene()->findById("story")->addComponent<StartCutsceneScript>();
+        auto* opening = engine->scene()->findById("startCutscene")->get<StartCutsceneScript>();
+        ASSERT_NE(opening, nullptr);
         save().startCutscene = opening;
         const eng::Vec3 inicio = master().transform().position();
         eng::AudioListener::volume = 0.8f;
@@ -297,15 +298,15 @@ TEST_P(MalformedSave, IsReportedKeptAndNeverHalfApplied) {
             EXPECT_EQ(leer(respaldo()), anterior);
             EXPECT_EQ(master().Salud, 4) << "the backup loaded";
             EXPECT_EQ(story().ParteHistoria, 1);
-            EXPECT_EQ(opening->comienzos, 0);
+            EXPECT_TRUE(opening->comienzos.empty());
             EXPECT_EQ(count(eng::LogLevel::Info, "Cargo el Juego!"), 1);
         } else {
             EXPECT_EQ(master().Salud, 5) << "nothing applied";
             EXPECT_EQ(story().ParteHistoria, 0);
             EXPECT_LT(glm::length(master().transform().position() - inicio), 0.2f)
                 << "no teleport to an unrestored pose";
-            EXPECT_EQ(opening->comienzos, 1) << "the opening takes over as in a new game";
-            EXPECT_NEAR(opening->ultimoVolumen, 0.8f, 1e-5f);
+            ASSERT_EQ(opening->comienzos.size(), 1u) << "the opening takes over as in a new game";
+            EXPECT_NEAR(opening->comienzos.back(), 0.8f, 1e-5f);
             EXPECT_TRUE(object("in1").activeSelf()) << "the tavern the opening plays in";
             EXPECT_EQ(count(eng::LogLevel::Info, "Cargo el Juego!"), 0);
         }

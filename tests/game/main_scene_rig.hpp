@@ -44,7 +44,7 @@ protected:
         eng::Log::setSink(previous_);
         std::filesystem::remove_all(dir);
     }
-    /// A fresh engine with the main scene loaded (not yet stepped).
+    /// A fresh engine with the main scene loaded in play, the menu off (not yet stepped).
     void Start() {
         if (engine) engine->shutdown();
         engine.reset();
@@ -56,6 +56,8 @@ protected:
         ASSERT_TRUE(services.ok()) << services.status().message();
         eng::Status s = engine->loadSceneNow("Main");
         ASSERT_TRUE(s.ok()) << s.message();
+        // In play, as the menu leaves the scene after a new game or a load.
+        if (eng::GameObject* menu = engine->scene()->findById("mainMenu")) menu->SetActive(false);
     }
     void step(int frames = 1, float dt = 1.f / 60.f) {
         for (int i = 0; i < frames; ++i)
