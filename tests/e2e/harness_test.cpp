@@ -155,6 +155,27 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
 }
 
+TEST(Playthrough, ByTouchAloneTheLampIsTakenAndTheInGameScreenOpensAndCloses) {
+    Outcome r = play("lamp_touch.txt", "lamp_touch");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"turned.json", "looked.json", "picked.json", "screen.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    auto yaw = [](const eng::Json& d) { return d["player"]["rotation"][1].get<float>(); };
+    const float start = yaw(r.steps["looked.json"]);
+    EXPECT_GT(eng::math::deltaAngle(start, yaw(r.steps["turned.json"])), 20.f) << "turned right";
+    EXPECT_NEAR(start, 90, 0.01f) << "and back: the look zone's drags add up to nothing";
+    const eng::Json& picked = r.steps["picked.json"];
+    EXPECT_EQ(picked["player"]["Slot"][0], "Lampara") << picked["player"].dump();
+    EXPECT_EQ(picked["touch"]["ControlIndex"], 4);
+    const eng::Json& screen = r.steps["screen.json"]["touch"];
+    EXPECT_TRUE(screen["usandoInventario"]);
+    EXPECT_EQ(screen["shown"], eng::Json::parse(R"(["Extra"])")) << "only the way back out";
+    const eng::Json& after = r.dump["touch"];
+    EXPECT_FALSE(after["usandoInventario"]);
+    EXPECT_EQ(after["shown"], picked["touch"]["shown"]) << "every control of the walk is back";
+    EXPECT_EQ(after["ControlIndex"], 4) << "never left the touch scheme";
+}
+
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
     Outcome r = boot("boot", {}, 240); // at most 2 s of the first text, then the load
     ASSERT_EQ(r.exitCode, 0) << r.output;

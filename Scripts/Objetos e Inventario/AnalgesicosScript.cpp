@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/AnalgesicosScript.hpp"
+
+ENG_REGISTER(AnalgesicosScript)

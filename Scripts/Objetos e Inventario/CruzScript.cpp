@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/CruzScript.hpp"
+
+ENG_REGISTER(CruzScript)

@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/ObjetoLanzableScript.hpp"
+
+ENG_REGISTER(ObjetoLanzableScript)

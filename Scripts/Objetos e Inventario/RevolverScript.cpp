@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/RevolverScript.hpp"
+
+ENG_REGISTER(RevolverScript)

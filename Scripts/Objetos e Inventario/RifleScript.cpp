@@ -1,0 +1,3 @@
+#include "Objetos e Inventario/RifleScript.hpp"
+
+ENG_REGISTER(RifleScript)
