@@ -219,14 +219,18 @@ TEST(Boot, AMissingOrDamagedMainSceneEndsWithAnErrorNamingTheFile) {
 
 namespace {
 
-/// Don Fernando's English text of a field, aliases followed.
-std::string FernandoIngles(std::string key) {
-    auto j =
-        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts/FernandoDial.json");
+/// The English text of a field of a conversation class, aliases followed.
+std::string Ingles(const std::string& clase, std::string key) {
+    auto j = eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" /
+                                        (clase + ".json"));
     if (!j.ok()) return "";
     while (j.value()[key].is_string())
         key = j.value()[key].get<std::string>();
     return j.value()[key][1].get<std::string>();
+}
+
+std::string FernandoIngles(const std::string& key) {
+    return Ingles("FernandoDial", key);
 }
 
 std::vector<int> Marcados(const eng::Json& dump) {
@@ -271,6 +275,71 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
         EXPECT_EQ(c["state"], "Ready");
         EXPECT_EQ(c["finished"], true);
         std::string repeticion = FernandoIngles("final" + hoja);
+        ASSERT_FALSE(repeticion.empty());
+        EXPECT_EQ(c["finalDialogo"], repeticion);
+        EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
+    }
+}
+
+namespace {
+
+/// A data root whose scenes are the real ones plus "Aqui": the main scene whole, with the
+/// player standing at `pose` (position, then yaw) instead of the tavern.
+fs::path PlayerAt(const std::string& tag, eng::Vec3 position, float yaw) {
+    fs::path root = scratch("root_" + tag);
+    const fs::path real(ULB_SOURCE_DIR);
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    fs::create_directories(root / "scenes");
+    for (const auto& entry : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+    eng::Json scene = {{"include", {"Main.json"}},
+                       {"override",
+                        {{{"id", "player"},
+                          {"position", {position.x, position.y, position.z}},
+                          {"rotation", {0, yaw, 0}},
+                          {"components", {{{"type", "MasterPlayer"}, {"DondeEsta", 0}}}}}}}};
+    std::ofstream(root / "scenes" / "Aqui.json") << scene.dump(2);
+    return root;
+}
+
+} // namespace
+
+TEST(Playthrough, EachVillagerOutsideTheTavernIsTalkedToTheEndAndRepeatsItsLastLine) {
+    struct Fila {
+        const char* clase;
+        eng::Vec3 frente; // where the player stands, facing the villager
+        float yaw;
+        bool mando;
+        std::vector<int> marcados; // the Dialogos entries set at the end
+    } filas[] = {
+        {"NPC1Dial", {518.4f, 56.6f, 1548}, 90, true, {0}},
+        {"NPC2Dial", {334.45f, 56.1f, 1529.5f}, 20, false, {1}},
+        {"NPC3Dial", {301.13f, 56.1f, 1536.87f}, 315, true, {}}, // its own flag
+    };
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.clase);
+        fs::path root = PlayerAt(f.clase, f.frente, f.yaw);
+        std::string inicio = f.mando ? "pad connect xbox\nwait 30\npad tap east\n"
+                                     : "wait 30\nkey tap W\nwait 2\nmouse tap left\n";
+        std::string pasos = inicio + "wait 5\ndump talking.json\n" + Responder(0, f.mando) +
+                            Responder(0, f.mando) + "wait until player-control\nwait 130\n" +
+                            (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
+        fs::path file = scratch(std::string(f.clase) + "_script") / "script.txt";
+        std::ofstream(file) << pasos;
+        Outcome r = run("--assets " + quote(root.string()) + " --scene Aqui --seed 7 --frames 3000 "
+                        "--input-script " + quote(file.string()),
+                        f.clase);
+        fs::remove_all(file.parent_path());
+        fs::remove_all(root);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.steps.count("talking.json")) << r.output;
+        EXPECT_EQ(r.steps["talking.json"]["conversations"][f.clase]["state"], "Talking")
+            << "the address starts the conversation";
+        const eng::Json& c = r.dump["conversations"][f.clase];
+        EXPECT_EQ(Marcados(r.dump), f.marcados) << r.dumpText;
+        EXPECT_EQ(c["finished"], true);
+        EXPECT_EQ(c["state"], "Ready");
+        std::string repeticion = Ingles(f.clase, "final1x1");
         ASSERT_FALSE(repeticion.empty());
         EXPECT_EQ(c["finalDialogo"], repeticion);
         EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
