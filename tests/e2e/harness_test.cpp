@@ -66,8 +66,7 @@ Outcome run(const std::string& options, const std::string& tag) {
 
 /// An input script played in the main scene, started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
-               tag);
+    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()), tag);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
@@ -91,6 +90,30 @@ Outcome playFrom(const std::string& prefix, const std::string& more, const std::
     Outcome r = playFile(file, tag);
     fs::remove_all(file.parent_path());
     return r;
+}
+
+/// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
+/// moves the player), from an asset root that is the real one plus that scene.
+/// An input script (a path) played in a scene of tests/e2e/scenes, which may include the real
+/// scenes, from a data root that holds the real scenes and that one.
+Outcome playInScene(const std::string& scene, const fs::path& script, const std::string& tag) {
+    const fs::path real(ULB_SOURCE_DIR);
+    fs::path root = scratch(tag + "_root");
+    fs::create_directories(root / "scenes");
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+    fs::copy_file(real / "tests/e2e/scenes" / (scene + ".json"),
+                  root / "scenes" / (scene + ".json"));
+    Outcome r = run("--assets " + quote(root.string()) + " --scene " + scene +
+                        " --seed 7 --frames 2000 --input-script " + quote(script.string()),
+                    tag);
+    fs::remove_all(root);
+    return r;
+}
+
+Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
+    return playInScene(scene, fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
 }
 
 eng::Vec3 vec(const eng::Json& j) {
@@ -176,6 +199,54 @@ TEST(Playthrough, ByTouchAloneTheLampIsTakenAndTheInGameScreenOpensAndCloses) {
     EXPECT_EQ(after["ControlIndex"], 4) << "never left the touch scheme";
 }
 
+TEST(Playthrough, TheRevolverAndABoxAreTakenInTheVeteransHouseFiredAtTheCreatureAndReloaded) {
+    Outcome r = playInScene("Veterano", "revolver.txt", "revolver");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"taken.json", "shot.json", "reloading.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& taken = r.steps["taken.json"];
+    EXPECT_EQ(taken["player"]["Slot"], eng::Json::parse(R"(["Revolver", "Municion", null, null])"));
+    EXPECT_EQ(taken["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 6);
+    const eng::Json& shot = r.steps["shot.json"];
+    EXPECT_EQ(shot["player"]["currentObj"], "Revolver");
+    EXPECT_EQ(shot["firearms"]["revolver"]["Municion"], 5);
+    EXPECT_EQ(shot["creatureHits"]["blancoCriatura"], 1);
+    EXPECT_EQ(shot["impacts"], 1) << "the blood effect where the shot hit";
+    EXPECT_EQ(shot["infoText"], "You have 5 remaining bullets");
+    EXPECT_TRUE(r.steps["reloading.json"]["recargando"]);
+    EXPECT_EQ(r.dump["firearms"]["revolver"]["Municion"], 6);
+    EXPECT_EQ(r.dump["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 5);
+    EXPECT_FALSE(r.dump["recargando"]);
+    EXPECT_TRUE(r.dump["firearms"]["revolver"]["apuntado"]) << "still aimed at the end";
+}
+
+TEST(Playthrough, AStoneIsTakenAtTheCemeteryChargedAndThrown) {
+    Outcome r = playInScene("Cementerio", "piedra.txt", "piedra");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"held.json", "charging.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    EXPECT_EQ(r.steps["held.json"]["player"]["currentObj"], "Piedra");
+    EXPECT_EQ(r.steps["held.json"]["infoText"], "Press <sprite=0> to throw this object");
+    const eng::Vec3 inHand = vec(r.steps["charging.json"]["throwables"]["piedra1"]["position"]);
+    const eng::Json& after = r.dump["throwables"]["piedra1"];
+    EXPECT_GT(after["potenciaLance"].get<float>(), 0.1f);
+    EXPECT_EQ(r.dump["player"]["currentObj"], nullptr);
+    EXPECT_FALSE(r.dump["saved"]["piedra1"]["ObjetoScript"]["EnInventario"]);
+    EXPECT_GT(eng::math::distance(vec(after["position"]), inHand), 5.f) << "it flew";
+}
+
+TEST(Playthrough, TheLampIsTakenAtTheTribeAndLightsTheFire) {
+    Outcome r = playInScene("Tribu", "fuego.txt", "fuego");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("aimed.json")) << r.output;
+    const eng::Json& aimed = r.steps["aimed.json"];
+    EXPECT_EQ(aimed["player"]["currentObj"], "Lampara");
+    EXPECT_EQ(aimed["infoText"], "Press <sprite=0> to ignite this fire");
+    EXPECT_FALSE(aimed["fires"]["fuegoTribu0"]);
+    EXPECT_TRUE(r.dump["fires"]["fuegoTribu0"]);
+    EXPECT_FALSE(r.dump["fires"]["fuegoTribu1"]);
+}
+
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
     Outcome r = boot("boot", {}, 240); // at most 2 s of the first text, then the load
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -221,8 +292,8 @@ namespace {
 
 /// The English text of a field of a conversation class, aliases followed.
 std::string Ingles(const std::string& clase, std::string key) {
-    auto j = eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" /
-                                        (clase + ".json"));
+    auto j =
+        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" / (clase + ".json"));
     if (!j.ok()) return "";
     while (j.value()[key].is_string())
         key = j.value()[key].get<std::string>();
@@ -281,44 +352,19 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
     }
 }
 
-namespace {
-
-/// A data root whose scenes are the real ones plus "Aqui": the main scene whole, with the
-/// player standing at `pose` (position, then yaw) instead of the tavern.
-fs::path PlayerAt(const std::string& tag, eng::Vec3 position, float yaw) {
-    fs::path root = scratch("root_" + tag);
-    const fs::path real(ULB_SOURCE_DIR);
-    fs::create_directory_symlink(real / "assets", root / "assets");
-    fs::create_directories(root / "scenes");
-    for (const auto& entry : fs::directory_iterator(real / "scenes"))
-        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
-    eng::Json scene = {{"include", {"Main.json"}},
-                       {"override",
-                        {{{"id", "player"},
-                          {"position", {position.x, position.y, position.z}},
-                          {"rotation", {0, yaw, 0}},
-                          {"components", {{{"type", "MasterPlayer"}, {"DondeEsta", 0}}}}}}}};
-    std::ofstream(root / "scenes" / "Aqui.json") << scene.dump(2);
-    return root;
-}
-
-} // namespace
-
 TEST(Playthrough, EachVillagerOutsideTheTavernIsTalkedToTheEndAndRepeatsItsLastLine) {
     struct Fila {
         const char* clase;
-        eng::Vec3 frente; // where the player stands, facing the villager
-        float yaw;
+        const char* escena; // the player stands facing the villager, within reach
         bool mando;
         std::vector<int> marcados; // the Dialogos entries set at the end
     } filas[] = {
-        {"NPC1Dial", {518.4f, 56.6f, 1548}, 90, true, {0}},
-        {"NPC2Dial", {334.45f, 56.1f, 1529.5f}, 20, false, {1}},
-        {"NPC3Dial", {301.13f, 56.1f, 1536.87f}, 315, true, {}}, // its own flag
+        {"NPC1Dial", "AnteNPC1", true, {0}},
+        {"NPC2Dial", "AnteNPC2", false, {1}},
+        {"NPC3Dial", "AnteNPC3", true, {}}, // its own flag
     };
     for (const Fila& f : filas) {
         SCOPED_TRACE(f.clase);
-        fs::path root = PlayerAt(f.clase, f.frente, f.yaw);
         std::string inicio = f.mando ? "pad connect xbox\nwait 30\npad tap east\n"
                                      : "wait 30\nkey tap W\nwait 2\nmouse tap left\n";
         std::string pasos = inicio + "wait 5\ndump talking.json\n" + Responder(0, f.mando) +
@@ -326,11 +372,8 @@ TEST(Playthrough, EachVillagerOutsideTheTavernIsTalkedToTheEndAndRepeatsItsLastL
                             (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
         fs::path file = scratch(std::string(f.clase) + "_script") / "script.txt";
         std::ofstream(file) << pasos;
-        Outcome r = run("--assets " + quote(root.string()) + " --scene Aqui --seed 7 --frames 3000 "
-                        "--input-script " + quote(file.string()),
-                        f.clase);
+        Outcome r = playInScene(f.escena, file, f.clase);
         fs::remove_all(file.parent_path());
-        fs::remove_all(root);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.steps.count("talking.json")) << r.output;
         EXPECT_EQ(r.steps["talking.json"]["conversations"][f.clase]["state"], "Talking")

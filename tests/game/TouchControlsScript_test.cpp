@@ -3,11 +3,11 @@
 // persistent toggle, the look zone, and two fingers at once.
 #include "fixtures/game/player_scene.hpp"
 
+#include "Armas/RevolverScript.hpp"
+#include "Armas/RifleScript.hpp"
 #include "Objetos e Inventario/AnalgesicosScript.hpp"
 #include "Objetos e Inventario/CruzScript.hpp"
 #include "Objetos e Inventario/ObjetoLanzableScript.hpp"
-#include "Objetos e Inventario/RevolverScript.hpp"
-#include "Objetos e Inventario/RifleScript.hpp"
 #include "OnScreenButtonPersistent/PersistentOnScreenButton.hpp"
 #include "OnScreenCamRotator.hpp"
 #include "TouchControlsScript.hpp"

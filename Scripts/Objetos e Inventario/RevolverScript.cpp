@@ -1,3 +1,0 @@
-#include "Objetos e Inventario/RevolverScript.hpp"
-
-ENG_REGISTER(RevolverScript)

@@ -1,3 +1,0 @@
-#include "Objetos e Inventario/RifleScript.hpp"
-
-ENG_REGISTER(RifleScript)
