@@ -96,7 +96,7 @@ Outcome playFrom(const std::string& prefix, const std::string& more, const std::
 /// moves the player), from an asset root that is the real one plus that scene.
 /// An input script (a path) played in a scene of tests/e2e/scenes, which may include the real
 /// scenes, from a data root that holds the real scenes and that one.
-Outcome playInScene(const std::string& scene, const fs::path& script, const std::string& tag) {
+Outcome playFileInScene(const std::string& scene, const fs::path& script, const std::string& tag) {
     const fs::path real(ULB_SOURCE_DIR);
     fs::path root = scratch(tag + "_root");
     fs::create_directories(root / "scenes");
@@ -113,7 +113,7 @@ Outcome playInScene(const std::string& scene, const fs::path& script, const std:
 }
 
 Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
-    return playInScene(scene, fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
+    return playFileInScene(scene, fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
 }
 
 eng::Vec3 vec(const eng::Json& j) {
@@ -372,7 +372,7 @@ TEST(Playthrough, EachVillagerOutsideTheTavernIsTalkedToTheEndAndRepeatsItsLastL
                             (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
         fs::path file = scratch(std::string(f.clase) + "_script") / "script.txt";
         std::ofstream(file) << pasos;
-        Outcome r = playInScene(f.escena, file, f.clase);
+        Outcome r = playFileInScene(f.escena, file, f.clase);
         fs::remove_all(file.parent_path());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.steps.count("talking.json")) << r.output;
