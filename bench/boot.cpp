@@ -1,9 +1,10 @@
 // The boot: the main scene loaded in the background, from the request to its activation,
 // with the navigation mesh already cached (as on every start but the first), headless.
 // Activation is held back and allowed on the first frame that sees 0.9, as the boot scene does.
-// "seconds" is the median time from the request to the end of the frame that activates the
-// scene; "longest_frame_ms" the median over runs of the longest frame in that span (the
-// activation frame included); "frames" the median number of frames. Goals: 0.5 s and 33 ms.
+// "seconds" is the median time from the request to the end of the first frame of the new scene
+// (the one in which its components start: the scene is swapped at the end of the frame before);
+// "longest_frame_ms" the median over runs of the longest frame in that span (both frames of the
+// switch included); "frames" the median number of frames. Goals: 0.5 s and 33 ms.
 // BM_MainSceneLoadInOneFrame is the same scene built and activated within one frame, for
 // comparison.
 #include "engine/app/application.hpp"
@@ -49,7 +50,9 @@ Run bootOnce(const std::filesystem::path& cache) {
     auto t0 = Clock::now();
     auto load = SceneManager::loadSceneInBackground("Main");
     load->setAllowActivation(false);
-    while (!load->done()) {
+    // Until the load is done, then the new scene's first frame.
+    for (bool started = false; !started;) {
+        started = load->done();
         if (load->progress() >= 0.9f) load->setAllowActivation(true);
         auto f0 = Clock::now();
         engine.step(1.f / 60);

@@ -29,7 +29,7 @@ void DebugScript::Update() {
 
 std::string DebugScript::Linea(const std::string& version, const std::string& resolucion,
                                float tiempoReal, int controlIndex) {
-    long fps = tiempoReal > 0 ? long(std::floor(1.f / tiempoReal)) : 0;
+    long fps = tiempoReal > 0 ? std::lround(1.f / tiempoReal) : 0;
     return "Ulbrenteza " + version + "<br>Res: " + resolucion + "<br>FPS: " + std::to_string(fps) +
            " CurrentInput: " + std::to_string(controlIndex);
 }

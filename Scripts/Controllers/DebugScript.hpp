@@ -1,6 +1,6 @@
 #pragma once
 // The debug line: every frame, three lines in its own label: the product and version, the
-// screen ("W x H @ RHz") and the frame rate from the real frame time, followed by the control
+// screen ("W x H @ RHz") and the frame rate from the real frame time (rounded), then the control
 // scheme. A frame of zero seconds shows a rate of 0. Its object starts hidden; the options
 // screen shows it.
 #include "engine/core/reflect.hpp"

@@ -172,6 +172,10 @@ int Rueda(bool abajo, bool arriba) {
 
 } // namespace
 
+void GameInput::Awake() {
+    PersistentTouches = 0;
+}
+
 void GameInput::Start() {
     defaultControl = 2;
     CurrentInput = ControlIndex;

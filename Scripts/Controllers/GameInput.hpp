@@ -48,9 +48,11 @@ public:
     bool usandoTactil = false;
     bool modificandoManualmenteMouseInput = false;
     int Touches = 0;
-    /// Persistent on-screen buttons toggled on, across scenes.
+    /// Persistent on-screen buttons toggled on. Static, so each scene's load starts it at 0:
+    /// a button left on in the scene before must not hold the touch scheme.
     static inline int PersistentTouches = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -181,6 +181,28 @@ void Conversacion::ComprobarEscena() const {
         eng::Log::error(donde + ": field 'animarCuerpo' is set but the object has no Animator");
     if (animarCabeza && !lookik)
         eng::Log::error(donde + ": field 'animarCabeza' is set but the object has no HeadLookAt");
+    if (anim) ComprobarCuerpo(donde);
+}
+
+void Conversacion::ComprobarCuerpo(const std::string& donde) const {
+    const eng::AnimatorController* c = anim->controllerData();
+    const std::string controlador = c ? "'" + c->name + "'" : "(none)";
+    auto tieneEstado = [c](const std::string& estado) {
+        if (c)
+            for (const eng::AnimLayer& capa : c->layers)
+                if (capa.findState(estado) >= 0) return true;
+        return false;
+    };
+    // The gestures are chosen through the "Talk" number, the listening pose by name.
+    if (animarCuerpo && !anim->hasParameter("Talk"))
+        eng::Log::error(donde + ": field 'animarCuerpo': the Animator's controller " + controlador +
+                        " has no parameter 'Talk' for the gestures");
+    if (animarCuerpo && !tieneEstado("Idle1"))
+        eng::Log::error(donde + ": field 'animarCuerpo': the Animator's controller " + controlador +
+                        " has no state 'Idle1'");
+    if (!originalAnimation.empty() && !tieneEstado(originalAnimation))
+        eng::Log::error(donde + ": field 'originalAnimation': the Animator's controller " +
+                        controlador + " has no state '" + originalAnimation + "'");
 }
 
 bool Conversacion::EntradaValida() const {

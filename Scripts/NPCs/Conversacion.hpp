@@ -151,6 +151,8 @@ private:
     /// The Dialogos entry, checked against the story's array; null when it lies past it.
     bool EntradaValida() const;
     void ComprobarEscena() const;
+    /// The rig the body animation needs: the "Talk" gestures, "Idle1" and the old clip.
+    void ComprobarCuerpo(const std::string& donde) const;
 
     eng::Animator* anim = nullptr;
     eng::HeadLookAt* lookik = nullptr;

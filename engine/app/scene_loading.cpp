@@ -36,7 +36,8 @@ std::shared_ptr<SceneLoad> SceneLoading::unloadInBackground(const std::string& n
 }
 
 void SceneLoading::inputPhase() {
-    // The scene is swapped here, at the start of a frame, where no component is running.
+    // The scene is built here, at the start of a frame, and swapped at its end, where no
+    // component is running.
     while (!queue_.empty() && advance(*queue_.front()))
         queue_.pop_front();
 }
@@ -58,11 +59,20 @@ bool SceneLoading::advance(SceneLoad& load) {
         load.progress_ = BuiltProgress;
         return false; // activation, the other long piece of work, gets a frame of its own
     }
-    if (!load.allowActivation_) return false;
-    engine_.activateScene(std::move(load.scene_));
+    if (load.activating_ || !load.allowActivation_) return false;
+    // Swapped at the end of this frame; the load is done once the scene is active.
+    load.activating_ = load.scene_.get();
+    engine_.activateAtFrameEnd(std::move(load.scene_));
+    return false;
+}
+
+void SceneLoading::sceneLoaded(Scene& scene) {
+    if (queue_.empty() || queue_.front()->activating_ != &scene) return;
+    SceneLoad& load = *queue_.front();
+    load.activating_ = nullptr;
     load.progress_ = 1;
     load.done_ = true;
-    return true;
+    queue_.pop_front();
 }
 
 bool SceneLoading::fail(SceneLoad& load, Status status) {

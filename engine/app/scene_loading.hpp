@@ -3,11 +3,11 @@
 // with progress. A background load builds the scene in slices at the start of each frame
 // (SceneBuild, about BuildBudgetMs of work a frame by default, or one slice when a single parse
 // takes longer), so frames keep coming while progress rises from 0 to 0.9; from the frame after
-// the build ends, once activation is allowed, it replaces the active scene whole (progress 1,
-// done). While activation is held,
-// progress stays at 0.9. Loads run one at a time, in the order asked. A load that fails (no
-// such scene, a damaged file) logs its error, is done with the scene never activated, and is
-// reported to the engine as a failed load (the application exits on it).
+// the build ends, once activation is allowed, it replaces the active scene whole at the end of
+// that frame (progress 1, done; Awake and OnEnable there, Start in the next frame). While
+// activation is held, progress stays at 0.9. Loads run one at a time, in the order asked. A load
+// that fails (no such scene, a damaged file) logs its error, is done with the scene never
+// activated, and is reported to the engine as a failed load (the application exits on it).
 #include "engine/core/engine.hpp"
 
 #include <chrono>
@@ -39,6 +39,7 @@ private:
     Status status_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneBuild> build_;
+    Scene* activating_ = nullptr; // handed to the engine, active at the end of the frame
 };
 
 class SceneLoading : public System {
@@ -56,6 +57,7 @@ public:
     size_t pending() const { return queue_.size(); }
 
     void inputPhase() override;
+    void sceneLoaded(Scene& scene) override;
     void shutdown() override { queue_.clear(); }
 
 private:

@@ -274,6 +274,7 @@ void Engine::runFixedSteps() {
 
 void Engine::cleanup() {
     if (scene_) scene_->processDestroys(true);
+    if (pendingScene_) activateScene(std::move(pendingScene_));
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
@@ -334,6 +335,7 @@ void Engine::step(float realDt) {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    pendingScene_.reset();
     if (scene_) {
         for (GameObject* g : scene_->allObjects()) {
             if (!g->activeInHierarchy()) continue;

@@ -39,7 +39,7 @@ enum class FramePhase {
     LateUpdate,
     Render,     // listener and source poses, cameras in depth order, visibility
     EndOfFrame, // routines waiting on EndOfFrame
-    Cleanup,    // deferred destruction, then a requested scene load or quit
+    Cleanup,    // deferred destruction, then a requested or background scene load, or quit
 };
 const char* framePhaseName(FramePhase p);
 
@@ -115,6 +115,10 @@ public:
     Result<std::unique_ptr<Scene>> buildSceneFile(const std::filesystem::path& file);
     /// Unloads the current scene and makes `scene` the active one (Awake and OnEnable run).
     void activateScene(std::unique_ptr<Scene> scene);
+    /// The same at the end of this frame (Cleanup phase), where a requested load happens: the
+    /// new scene's Awake and OnEnable run there and its Start in the next frame, so the two
+    /// long pieces of a switch fall in two frames.
+    void activateAtFrameEnd(std::unique_ptr<Scene> scene) { pendingScene_ = std::move(scene); }
     /// Requests a load at the end of this frame; repeats are harmless.
     void loadScene(const std::string& name);
     void reloadScene() { loadScene(activeSceneName()); }
@@ -174,6 +178,7 @@ private:
     size_t behavioursRemoved_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::string pendingLoad_;
+    std::unique_ptr<Scene> pendingScene_;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     double fixedAccumulator_ = 0;

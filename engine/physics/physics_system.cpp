@@ -344,9 +344,9 @@ void PhysicsSystem::attach(ColliderProxy& p) {
     p.object.forceActivationState(p.moves() ? ACTIVE_TAG : ISLAND_SLEEPING);
 }
 
-void PhysicsSystem::reattachAll() {
-    for (auto& p : proxies_)
-        attach(*p);
+void PhysicsSystem::reattachUnder(const Transform& root) {
+    for (Collider* c : root.gameObject().getAllInChildren<Collider>(true))
+        if (ColliderProxy* p = c->proxy()) attach(*p);
 }
 
 void PhysicsSystem::rebuildShape(ColliderProxy& p) {

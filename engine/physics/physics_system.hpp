@@ -104,7 +104,9 @@ private:
     void placeProxy(ColliderProxy& p);
     void rebuildShape(ColliderProxy& p);
     void attach(ColliderProxy& p);
-    void reattachAll();
+    /// Attaches again the colliders whose body may have changed: those under `root` (a body
+    /// added or removed there reaches no collider outside its own hierarchy).
+    void reattachUnder(const Transform& root);
     void settleStaticTree(int fixedBefore);
     void writeBackBodies();
     void findTriggerPairs();

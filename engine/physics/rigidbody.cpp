@@ -159,7 +159,7 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
     r.body->setInterpolationWorldTransform(r.body->getWorldTransform());
     rb.record_ = &r;
     bodies_.push_back(std::move(owned));
-    reattachAll();
+    reattachUnder(rb.transform());
     rebuildCompound(r); // adds the body to the world with its settings
     r.body->setLinearVelocity(bt::vec(rb.pendingVelocity_));
     r.body->setAngularVelocity(bt::vec(rb.pendingAngular_));
@@ -174,7 +174,7 @@ void PhysicsSystem::removeBody(Rigidbody& rb) {
     rb.pendingAngular_ = rb.angularVelocity();
     dynamics().removeRigidBody(r->body.get());
     rb.record_ = nullptr;
-    reattachAll(); // its colliders go to a body further up, or become static
+    reattachUnder(rb.transform()); // its colliders go to a body further up, or become static
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == r; });
     bodies_.erase(it);
     structureChanged_ = true;

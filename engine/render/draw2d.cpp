@@ -15,6 +15,15 @@ void TextureStore::update(TextureId id, Image2D image) {
     ++it->second.version;
 }
 
+Image2D* TextureStore::pixels(TextureId id) {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second.image;
+}
+
+void TextureStore::touch(TextureId id) {
+    if (auto it = entries_.find(id); it != entries_.end()) ++it->second.version;
+}
+
 void TextureStore::release(TextureId id) {
     entries_.erase(id);
 }

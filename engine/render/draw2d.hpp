@@ -21,6 +21,12 @@ class TextureStore {
 public:
     TextureId create(Image2D image);
     void update(TextureId id, Image2D image);
+    /// The stored image, for changes made in place (a font page gaining glyphs) without a copy;
+    /// they reach the renderers at the next touch(). Null for an unknown id. The pointer stays
+    /// valid until the image is released.
+    Image2D* pixels(TextureId id);
+    /// Marks the image changed: the renderers upload it again.
+    void touch(TextureId id);
     void release(TextureId id);
     const Image2D* get(TextureId id) const;
     uint64_t version(TextureId id) const;

@@ -28,8 +28,10 @@ int cjkIndex(FontScript s) {
 }
 } // namespace
 
+// A page's pixels live in the texture store (written in place, so a new glyph costs no copy
+// of the page).
 struct FontLibrary::Page {
-    render::Image2D image;
+    render::Image2D* image = nullptr;
     render::TextureId texture = 0;
     bool dirty = false;
     struct Shelf {
@@ -168,9 +170,11 @@ bool FontLibrary::place(int w, int h, int& x, int& y, size_t& page) {
         }
     }
     auto p = std::make_unique<Page>();
-    p->image.width = p->image.height = PageSize;
-    p->image.rgba.assign(size_t(PageSize) * PageSize * 4, 0);
-    p->texture = render::TextureStore::shared().create(p->image);
+    render::Image2D blank;
+    blank.width = blank.height = PageSize;
+    blank.rgba.assign(size_t(PageSize) * PageSize * 4, 0);
+    p->texture = render::TextureStore::shared().create(std::move(blank));
+    p->image = render::TextureStore::shared().pixels(p->texture);
     pages_.push_back(std::move(p));
     return place(w, h, x, y, page);
 }
@@ -205,7 +209,7 @@ void FontLibrary::rasterise(Glyph& g, char32_t cp, int size, bool bold) {
                 a = uint8_t(static_cast<const Uint32*>(static_cast<const void*>(
                                 static_cast<const uint8_t*>(s->pixels) + sy * s->pitch))[sx] >>
                             24);
-            uint8_t* px = &p.image.rgba[(size_t(row) * PageSize + ax + Padding + c) * 4];
+            uint8_t* px = &p.image->rgba[(size_t(row) * PageSize + ax + Padding + c) * 4];
             px[0] = px[1] = px[2] = 255;
             px[3] = a;
         }
@@ -221,7 +225,7 @@ void FontLibrary::rasterise(Glyph& g, char32_t cp, int size, bool bold) {
 void FontLibrary::flush() {
     for (auto& p : pages_) {
         if (!p->dirty) continue;
-        render::TextureStore::shared().update(p->texture, p->image);
+        render::TextureStore::shared().touch(p->texture);
         p->dirty = false;
     }
 }

@@ -335,6 +335,11 @@ void defineBuiltinSprites(SpriteLibrary& lib) {
         p.fill(ring({80, 80}, 76, 4), {1, 1, 1, 0.6f});
         return p.image();
     });
+    // A look zone over the whole screen: catches touches on its right 60 % only (alpha 0.2
+    // there, 0 on the left, where the stick lives); drawn with a clear colour.
+    lib.define("touch/lookZone", [] {
+        return Painter(100, 4).fill(box({70, 2}, {30, 4}), {1, 1, 1, 0.2f}).image();
+    });
     lib.define("touch/stick", [] { return shape(80, 80, circle({40, 40}, 36), {1, 1, 1, 0.65f}); });
 }
 

@@ -182,7 +182,9 @@ void writeSave(const fs::path& file, const eng::Json& saved, void (*edit)(eng::J
 
 /// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
 /// moves the player), from an asset root that is the real one plus that scene.
-Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
+/// An input script (a path) played in a scene of tests/e2e/scenes, which may include the real
+/// scenes, from a data root that holds the real scenes and that one.
+Outcome playFileInScene(const std::string& scene, const fs::path& script, const std::string& tag) {
     const fs::path real(ULB_SOURCE_DIR);
     fs::path root = scratch(tag + "_root");
     fs::create_directories(root / "scenes");
@@ -192,11 +194,14 @@ Outcome playInScene(const std::string& scene, const std::string& script, const s
     fs::copy_file(real / "tests/e2e/scenes" / (scene + ".json"),
                   root / "scenes" / (scene + ".json"));
     Outcome r = run("--assets " + quote(root.string()) + " --scene " + scene +
-                        " --seed 7 --frames 2000 --input-script " +
-                        quote((real / "tests/e2e/scripts" / script).string()),
+                        " --seed 7 --frames 2000 --input-script " + quote(script.string()),
                     tag);
     fs::remove_all(root);
     return r;
+}
+
+Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
+    return playFileInScene(scene, fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script, tag);
 }
 
 eng::Vec3 vec(const eng::Json& j) {
@@ -259,6 +264,27 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
     EXPECT_EQ(after["ActiveSlot"], 0);
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+}
+
+TEST(Playthrough, ByTouchAloneTheLampIsTakenAndTheInGameScreenOpensAndCloses) {
+    Outcome r = play("lamp_touch.txt", "lamp_touch");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"turned.json", "looked.json", "picked.json", "screen.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    auto yaw = [](const eng::Json& d) { return d["player"]["rotation"][1].get<float>(); };
+    const float start = yaw(r.steps["looked.json"]);
+    EXPECT_GT(eng::math::deltaAngle(start, yaw(r.steps["turned.json"])), 20.f) << "turned right";
+    EXPECT_NEAR(start, 90, 0.01f) << "and back: the look zone's drags add up to nothing";
+    const eng::Json& picked = r.steps["picked.json"];
+    EXPECT_EQ(picked["player"]["Slot"][0], "Lampara") << picked["player"].dump();
+    EXPECT_EQ(picked["touch"]["ControlIndex"], 4);
+    const eng::Json& screen = r.steps["screen.json"]["touch"];
+    EXPECT_TRUE(screen["usandoInventario"]);
+    EXPECT_EQ(screen["shown"], eng::Json::parse(R"(["Extra"])")) << "only the way back out";
+    const eng::Json& after = r.dump["touch"];
+    EXPECT_FALSE(after["usandoInventario"]);
+    EXPECT_EQ(after["shown"], picked["touch"]["shown"]) << "every control of the walk is back";
+    EXPECT_EQ(after["ControlIndex"], 4) << "never left the touch scheme";
 }
 
 TEST(Playthrough, TheInGameScreenEquipsDragsZoomsAndCloses) {
@@ -395,14 +421,18 @@ TEST(Boot, AMissingOrDamagedMainSceneEndsWithAnErrorNamingTheFile) {
 
 namespace {
 
-/// Don Fernando's English text of a field, aliases followed.
-std::string FernandoIngles(std::string key) {
+/// The English text of a field of a conversation class, aliases followed.
+std::string Ingles(const std::string& clase, std::string key) {
     auto j =
-        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts/FernandoDial.json");
+        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" / (clase + ".json"));
     if (!j.ok()) return "";
     while (j.value()[key].is_string())
         key = j.value()[key].get<std::string>();
     return j.value()[key][1].get<std::string>();
+}
+
+std::string FernandoIngles(const std::string& key) {
+    return Ingles("FernandoDial", key);
 }
 
 std::vector<int> Marcados(const eng::Json& dump) {
@@ -546,6 +576,43 @@ TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
     EXPECT_NE(watched.output.find("Termino la cutscene Inicial"), std::string::npos);
     for (const char* part : {"player", "saved", "opening", "dialog"})
         EXPECT_EQ(watched.dump[part], skipped.dump[part]) << part;
+}
+
+TEST(Playthrough, EachVillagerOutsideTheTavernIsTalkedToTheEndAndRepeatsItsLastLine) {
+    struct Fila {
+        const char* clase;
+        const char* escena; // the player stands facing the villager, within reach
+        bool mando;
+        std::vector<int> marcados; // the Dialogos entries set at the end
+    } filas[] = {
+        {"NPC1Dial", "AnteNPC1", true, {0}},
+        {"NPC2Dial", "AnteNPC2", false, {1}},
+        {"NPC3Dial", "AnteNPC3", true, {}}, // its own flag
+    };
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.clase);
+        std::string inicio = f.mando ? "pad connect xbox\nwait 30\npad tap east\n"
+                                     : "wait 30\nkey tap W\nwait 2\nmouse tap left\n";
+        std::string pasos = inicio + "wait 5\ndump talking.json\n" + Responder(0, f.mando) +
+                            Responder(0, f.mando) + "wait until player-control\nwait 130\n" +
+                            (f.mando ? "pad tap east\n" : "mouse tap left\n") + "wait 5\nquit\n";
+        fs::path file = scratch(std::string(f.clase) + "_script") / "script.txt";
+        std::ofstream(file) << pasos;
+        Outcome r = playFileInScene(f.escena, file, f.clase);
+        fs::remove_all(file.parent_path());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.steps.count("talking.json")) << r.output;
+        EXPECT_EQ(r.steps["talking.json"]["conversations"][f.clase]["state"], "Talking")
+            << "the address starts the conversation";
+        const eng::Json& c = r.dump["conversations"][f.clase];
+        EXPECT_EQ(Marcados(r.dump), f.marcados) << r.dumpText;
+        EXPECT_EQ(c["finished"], true);
+        EXPECT_EQ(c["state"], "Ready");
+        std::string repeticion = Ingles(f.clase, "final1x1");
+        ASSERT_FALSE(repeticion.empty());
+        EXPECT_EQ(c["finalDialogo"], repeticion);
+        EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
+    }
 }
 
 // ---- the creature -------------------------------------------------------------------------

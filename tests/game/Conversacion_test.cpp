@@ -24,6 +24,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -292,6 +293,29 @@ TEST_F(ConversacionTest, AShortDialogosArrayIsReportedAndNeverIndexedPast) {
     EXPECT_EQ(errores[1], "FernandoDial: Dialogos[2] lies past the story's 1 entries");
     EXPECT_EQ(story().Dialogos, std::vector<bool>{false}) << "nothing written past the end";
     EXPECT_EQ(c.estado(), Conversacion::Estado::Cerrando) << "the conversation still runs";
+}
+
+TEST(ConversacionEscena, ARigThatDoesNotFitTheFlagsIsAnErrorNamingObjectAndField) {
+    std::vector<std::string> errores;
+    eng::Log::Sink antes = eng::Log::setSink([&](eng::LogLevel nivel, const std::string& linea) {
+        if (nivel == eng::LogLevel::Error) errores.push_back(linea);
+    });
+    test::GameScene escena("conversation_rigs");
+    escena.start();
+    eng::Log::setSink(antes);
+    const std::string esperados[] = {
+        "NPC1Dial on 'SinCabeza': field 'animarCabeza' is set but the object has no HeadLookAt",
+        "NPC1Dial on 'SinCuerpo': field 'animarCuerpo' is set but the object has no Animator",
+        "NPC1Dial on 'SinGestos': field 'animarCuerpo': the Animator's controller 'VinetaRoja' "
+        "has no parameter 'Talk' for the gestures",
+        "NPC1Dial on 'SinGestos': field 'animarCuerpo': the Animator's controller 'VinetaRoja' "
+        "has no state 'Idle1'",
+        "NPC1Dial on 'SinOriginal': field 'originalAnimation': the Animator's controller "
+        "'Aldeano' has no state 'Sentado'",
+    };
+    for (const std::string& e : esperados)
+        EXPECT_NE(std::find(errores.begin(), errores.end(), e), errores.end()) << e;
+    EXPECT_EQ(errores.size(), std::size(esperados)) << "nothing about the rig that fits";
 }
 
 TEST_F(ConversacionTest, LanguageOutsideTheTenKeepsTheTexts) {

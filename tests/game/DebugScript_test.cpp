@@ -23,10 +23,12 @@ TEST(DebugLine, FormatOfTheThreeLines) {
     } cases[] = {
         {0.02f, 0, "FPS: 50 CurrentInput: 0"},
         {0.025f, 4, "FPS: 40 CurrentInput: 4"},
-        {0.007f, 1, "FPS: 142 CurrentInput: 1"},
+        {0.007f, 1, "FPS: 143 CurrentInput: 1"},
         {0.f, 2, "FPS: 0 CurrentInput: 2"},
         {0.5f, 0, "FPS: 2 CurrentInput: 0"},
-        {1.f / 30, 0, "FPS: 29 CurrentInput: 0"}, // the integer part of 29.99...
+        {1.f / 30, 0, "FPS: 30 CurrentInput: 0"}, // rounded: 29.99... is 30
+        {1.f / 60, 4, "FPS: 60 CurrentInput: 4"},
+        {0.0168f, 0, "FPS: 60 CurrentInput: 0"}, // 59.5
     };
     for (const Case& c : cases)
         EXPECT_EQ(DebugScript::Linea("1.2.3", "1280 x 720 @ 60Hz", c.dt, c.control),

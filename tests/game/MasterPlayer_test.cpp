@@ -2,6 +2,7 @@
 
 #include "Controllers/Cursor.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/audio/audio_source.hpp"
 
@@ -293,6 +294,12 @@ TEST_F(MasterPlayerTest, HitHealingAndExhaustionShowOnTheOverlays) {
     rig.seconds(0.5f);
     EXPECT_GT(red.color.a, 0.15f) << "the throb of exhaustion";
     EXPECT_TRUE(rig.get<eng::AudioSource>("cansadoSound").isPlaying());
+    auto& bar = rig.get<eng::Animator>("staminaBar");
+    EXPECT_EQ(bar.currentStateName(), "BarraCansado");
+    EXPECT_GT(bar.transform().localScale().y, 1.02f) << "the bar throbs";
+    rig.seconds(2.6f); // three seconds of it
+    EXPECT_EQ(bar.currentStateName(), "Quieta");
+    EXPECT_FLOAT_EQ(bar.transform().localScale().y, 1);
 }
 
 TEST_F(MasterPlayerTest, AHitSpillsBloodThatGoesAwayAfterTwoSeconds) {

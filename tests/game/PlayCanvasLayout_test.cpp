@@ -132,6 +132,18 @@ protected:
 
     float canvasScale() const { return scale; }
 
+    void expectApart(const std::vector<GameObject*>& placed) {
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const std::string &a = placed[i]->name(), &b = placed[j]->name();
+                if (Layered.count({a, b}) || Layered.count({b, a})) continue;
+                Rect ra = screenRect(*placed[i]->get<RectTransform>());
+                Rect rb = screenRect(*placed[j]->get<RectTransform>());
+                EXPECT_FALSE(overlap(ra, rb))
+                    << a << " " << describe(ra) << " overlaps " << b << " " << describe(rb);
+            }
+    }
+
     // Set from the canvas once it is laid out: screen pixels per canvas unit.
     float scale = 1;
     int touchTargets = 0;
@@ -156,17 +168,17 @@ TEST_P(PlayCanvasLayout, EveryWidgetIsOnScreenAndPlacedOnesKeepApart) {
     std::vector<GameObject*> placed;
     for (const char* id : {"playerCanvas", "dialogCanvas", "fadeCanvas"})
         walk(*engine.scene()->findById(id), screen(), placed, true);
-    for (size_t i = 0; i < placed.size(); ++i)
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            const std::string &a = placed[i]->name(), &b = placed[j]->name();
-            if (Layered.count({a, b}) || Layered.count({b, a})) continue;
-            Rect ra = screenRect(*placed[i]->get<RectTransform>());
-            Rect rb = screenRect(*placed[j]->get<RectTransform>());
-            EXPECT_FALSE(overlap(ra, rb))
-                << a << " " << describe(ra) << " overlaps " << b << " " << describe(rb);
-        }
+    expectApart(placed);
     EXPECT_GE(placed.size(), 7u) << "dialogue box, three answers, crosshair, meter, stamina";
-    RecordProperty("touchTargets", touchTargets);
+
+    // The touch controls hide while the player talks, so they are kept apart from each other
+    // and from the widgets of play (stamina, its text), not from the dialogue box.
+    std::vector<GameObject*> controls;
+    walk(*engine.scene()->findById("touchCanvas"), screen(), controls, true);
+    EXPECT_EQ(touchTargets, 12) << "eleven buttons and the stick";
+    for (const char* id : {"staminaBar", "invTexto"})
+        controls.push_back(engine.scene()->findById(id));
+    expectApart(controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTabletShapes, PlayCanvasLayout,

@@ -111,6 +111,9 @@ TEST(BackgroundLoad, HeldAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_TRUE(op->status().ok());
     EXPECT_FLOAT_EQ(op->progress(), 1);
     EXPECT_EQ(rig.engine->activeSceneName(), "Main");
+    // Swapped at the end of that frame; the new scene starts in the next one.
+    EXPECT_EQ(journal().calls, (std::vector<std::string>{"boot:OnDestroy", "main:Awake"}));
+    rig.step();
     EXPECT_EQ(journal().calls,
               (std::vector<std::string>{"boot:OnDestroy", "main:Awake", "main:Start"}));
 }
@@ -121,8 +124,9 @@ TEST(BackgroundLoad, BootSceneFlowReplacesTheWaitingComponent) {
     ASSERT_TRUE(rig.engine->loadSceneNow("Boot").ok());
     rig.step(6);
     EXPECT_EQ(rig.engine->activeSceneName(), "Main");
-    // Asked in the first frame (0), built by the next (0.9), allowed there, active after.
-    EXPECT_EQ(journal().progressSeen, (std::vector<float>{0.f, 0.9f}));
+    // Asked in the first frame (0), built by the next (0.9), allowed there; the frame after
+    // still runs the boot scene (0.9) and swaps it out at its end.
+    EXPECT_EQ(journal().progressSeen, (std::vector<float>{0.f, 0.9f, 0.9f}));
     EXPECT_FALSE(journal().routineFinished);
     EXPECT_EQ(rig.loading->pending(), 0u);
 }
@@ -139,9 +143,11 @@ TEST(BackgroundLoad, LoadsRunOneAtATimeInOrder) {
     rig.step();
     EXPECT_TRUE(first->done());
     EXPECT_EQ(rig.engine->activeSceneName(), "Main");
-    EXPECT_FLOAT_EQ(second->progress(), 0.9f) << "built in the same input phase";
+    EXPECT_FLOAT_EQ(second->progress(), 0) << "waits for the first to be active";
     rig.step();
-    EXPECT_TRUE(second->done()) << "and activated in the next";
+    EXPECT_FLOAT_EQ(second->progress(), 0.9f) << "built in the next input phase";
+    rig.step();
+    EXPECT_TRUE(second->done()) << "and swapped in at the end of the frame after";
     EXPECT_EQ(rig.engine->activeSceneName(), "Other");
 }
 

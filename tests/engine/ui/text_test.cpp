@@ -69,6 +69,25 @@ TEST(Fonts, EveryLanguageHasItsGlyphsAndRasterises) {
     EXPECT_GT(ink, 40);
 }
 
+TEST(Fonts, ANewGlyphChangesItsPageInPlaceAndMovesItsVersion) {
+    FontLibrary& f = FontLibrary::shared();
+    f.setLanguage("en");
+    eng::render::TextureStore& store = eng::render::TextureStore::shared();
+    const Glyph& first = f.rasterised('Q', 41, false);
+    f.flush();
+    const eng::render::Image2D* page = store.get(first.texture);
+    const uint8_t* pixels = page->rgba.data();
+    const uint64_t before = store.version(first.texture);
+    const Glyph& next = f.rasterised('R', 41, false); // same size: same page
+    ASSERT_EQ(next.texture, first.texture);
+    EXPECT_EQ(store.version(first.texture), before) << "renderers see it at the flush";
+    f.flush();
+    EXPECT_EQ(store.version(first.texture), before + 1);
+    EXPECT_EQ(store.get(first.texture)->rgba.data(), pixels) << "the page is not copied";
+    f.flush();
+    EXPECT_EQ(store.version(first.texture), before + 1) << "nothing new, no upload";
+}
+
 TEST(TextLayout, WrapsAtSpacesBetweenCjkAndInsideLongWords) {
     FontLibrary::shared().setLanguage("en");
     auto items = parseRichText("the quick brown fox jumps", {20});
