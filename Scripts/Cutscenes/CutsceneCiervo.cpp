@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneCiervo.hpp"
+
+ENG_REGISTER(CutsceneCiervo)

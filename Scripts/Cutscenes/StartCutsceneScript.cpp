@@ -1,0 +1,3 @@
+#include "Cutscenes/StartCutsceneScript.hpp"
+
+ENG_REGISTER(StartCutsceneScript)

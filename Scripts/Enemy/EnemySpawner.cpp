@@ -1,0 +1,3 @@
+#include "Enemy/EnemySpawner.hpp"
+
+ENG_REGISTER(EnemySpawner)

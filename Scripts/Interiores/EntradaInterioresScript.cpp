@@ -1,0 +1,3 @@
+#include "Interiores/EntradaInterioresScript.hpp"
+
+ENG_REGISTER(EntradaInterioresScript)

@@ -1,0 +1,3 @@
+#include "Interiores/PuertaGrandeScript.hpp"
+
+ENG_REGISTER(PuertaGrandeScript)

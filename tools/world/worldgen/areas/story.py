@@ -1,0 +1,100 @@
+"""What the story switches in the world: the music of the road, the falling rocks near the port,
+the barking dog, the first ambush points and flight point, the deer's cry, the map's objective
+marks and the story's line boxes. Written to its own file, which scenes/Main.json includes beside
+the story, since the boxes and the ambush points belong to the game rather than to the map."""
+from .. import scene as S
+from ..templates import C
+
+FILE = "story.json"
+IN_WORLD = False  # not included by world.json (the map picture's scene has no story)
+COMMENT = """
+The story's objects in the world. Inactive until the story switches them (MusicaSaliendoVilla,
+CaidaRocasPuerto, MusicaTension, the ambush points AC1-AC3, every line box); the barking dog,
+the first flight point, the deer's cry and the objective marks are always there. Each line box
+takes a free Dialogos entry: 4 cemetery, 5 port, 6 fort, 7 and 8 the gate, 9 the boat sighting,
+12 the tribe."""
+
+# (id, name, point, Dialogos entry, trigger size)
+LINE_BOXES = [
+    ("cemetery_arrival", "CajaDialogoLlegadaCemen", (772, 58, 1265), 4, (8, 4, 14)),
+    ("port_arrival", "DialogoLlegadaPuerto", (1165, 48, 1630), 5, (10, 4, 10)),
+    ("fort_arrival", "DialogoLlegadaFuerte", (1322, 46, 1118), 6, (8, 4, 8)),
+    ("gate_final1", "DialogoFinal1", (1150, 61, 1400), 7, (6, 4, 30)),
+    ("gate_final2", "DialogoFinal2", (1150, 61, 1400), 8, (6, 4, 30)),
+    ("boat_sighting", "DialogoVistaBarco", (1228, 46, 1650), 9, (6, 4, 10)),
+    ("tribe_arrival", "BoxDialogoLlegadaTribu", (708, 63, 1030), 12, (12, 4, 8)),
+]
+
+# Where the map shows an objective: the port, Santo Antonio, cemetery, fort and tribe.
+MARKS = [
+    ("port", "PuertoObjetivoPos", (1200, 47, 1650)),
+    ("santo_antonio", "SantoAntonioObjetivoPos", (905, 60, 1395)),
+    ("cemetery", "PosCementerio", (725, 58, 1268)),
+    ("fort", "PosFuerte", (1370, 50, 1100)),
+    ("tribe", "PosTribu", (700, 64, 975)),
+]
+
+# The first appearance's ambush points: trigger, and where the creature comes out.
+AMBUSHES = [((715, 57.5, 1511), (706, 57.5, 1492)),
+            ((742, 58.5, 1499), (752, 58.5, 1520)),
+            ((768, 59, 1488), (775, 59, 1470))]
+
+ROCKS = [(705, 78, 1585), (708, 80, 1590), (712, 76, 1588), (716, 82, 1593), (719, 77, 1586),
+         (722, 79, 1591), (724, 75, 1589), (725, 81, 1595)]
+
+
+def dog(w):
+    x, z = 346, 1556
+    y = w.ground(x, z)
+    body = [S.shape("body", "box", (0, 0.4, 0), (0.35, 0.35, 0.8), C["darkwood"]),
+            S.obj("head_joint", "Cabeza", pos=(0, 0.55, 0.45),
+                  children=[S.shape("head", "box", (0, 0, 0), (0.25, 0.25, 0.3), C["darkwood"])])]
+    return S.obj(w.id("story.dog"), "PerroLadrador", pos=(x, y, z), rot=(0, 200, 0),
+                 components=[S.audio_source("perro/ladrido"), S.animator("Perro")],
+                 children=body)
+
+
+def music(w, oid, name, clip, point):
+    return S.obj(w.id(oid), name, pos=point, active=False,
+                 components=[S.audio_source(clip, play_on_awake=True, spatial=0)])
+
+
+def rocks(w):
+    kids = [S.box("rock%d" % n, (x - 715, y - 78, z - 1590), (2.2, 1.6, 2), C["darkstone"],
+                  layer=S.ROCK, yaw=n * 37)
+            for n, (x, y, z) in enumerate(ROCKS)]
+    return S.obj(w.id("story.falling_rocks"), "CaidaRocasPuerto", pos=(715, 78, 1590),
+                 active=False, children=kids)
+
+
+def ambushes(w):
+    out = []
+    for n, (trigger, point) in enumerate(AMBUSHES):
+        kids = [S.obj("point", "UlbrPoint", pos=tuple(p - t for p, t in zip(point, trigger)))]
+        out.append(S.obj(w.id("story.ambush%d" % (n + 1)), "AC%d" % (n + 1), pos=trigger,
+                         layer=S.TRIGGERS, active=False,
+                         components=[S.box_collider((8, 4, 8), trigger=True)], children=kids))
+    return out
+
+
+def line_boxes(w):
+    return [S.obj(w.id("story.box_" + oid), name, pos=point, layer=S.TRIGGERS, active=False,
+                  components=[S.box_collider(size, trigger=True), S.story_line_box(entry, [])])
+            for oid, name, point, entry, size in LINE_BOXES]
+
+
+def build(w):
+    out = [dog(w),
+           music(w, "story.music_village", "MusicaSaliendoVilla", "musica/saliendo_villa",
+                 (420, 57, 1545)),
+           music(w, "story.music_tension", "MusicaTension", "musica/tension", (690, 58, 1560)),
+           rocks(w),
+           S.obj(w.id("story.first_flight"), "PrimerPuntoHuida", pos=(645, 57, 1552)),
+           # Beside the fawn (691, 1563), not under it: the fawn goes off in the same frame.
+           S.obj(w.id("story.deer_cry"), "CiervoDolor", pos=(692, 57.5, 1563),
+                 components=[S.audio_source("ciervo/dolor")])]
+    out += ambushes(w)
+    for oid, name, point in MARKS:
+        out.append(S.obj(w.id("story.mark_" + oid), name, pos=point))
+    out += line_boxes(w)
+    return out
