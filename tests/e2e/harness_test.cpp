@@ -66,8 +66,7 @@ Outcome run(const std::string& options, const std::string& tag) {
 
 /// An input script played in the main scene, started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()),
-               tag);
+    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()), tag);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
@@ -153,6 +152,38 @@ TEST(Playthrough, TheLampIsTakenFromTheCounterCycledThroughTheSlotsAndDropped) {
     EXPECT_EQ(after["Slot"], eng::Json::parse("[null, null, null, null]"));
     EXPECT_EQ(after["ActiveSlot"], 0);
     EXPECT_FALSE(r.dump["saved"]["lampara"]["ObjetoScript"]["EnInventario"]);
+}
+
+TEST(Playthrough, ANewGameBeginsInTheTavernAndTheLampOpensTheWayToThePort) {
+    // The opening is skipped; leaving the tavern waits for its doors.
+    Outcome r =
+        run("--scene Main --seed 7 --frames 2000 --new-game --input-script " +
+                quote((fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts/new_game.txt").string()),
+            "new_game");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("start.json") && r.steps.count("lamp.json")) << r.output;
+    const eng::Json& start = r.steps["start.json"];
+    EXPECT_TRUE(start["story"]["HistoriaActiva"]);
+    EXPECT_EQ(start["story"]["ParteHistoria"], 0);
+    EXPECT_TRUE(start["story"]["BloqueadorSalidaTaberna"]) << "the exit is shut until the lamp";
+    EXPECT_FALSE(start["story"]["SalidaTaberna.puedeEntrar"]);
+    const std::string pathNotice = "Look for something to light up the path.<br><br><br>";
+    const std::string portNotice = "Go to the port.<br><br><br>";
+    for (const char* step : {"lamp.json", "state.json"}) {
+        const eng::Json& d = std::string(step) == "state.json" ? r.dump : r.steps[step];
+        SCOPED_TRACE(step);
+        EXPECT_EQ(d["player"]["Slot"][0], "Lampara");
+        EXPECT_TRUE(d["saved"]["story"]["StoryScript"]["cogioLampara"]);
+        EXPECT_EQ(d["saved"]["registro"]["RegistroScript"]["RegistroContenido"],
+                  portNotice + pathNotice)
+            << "each notice once, newest first";
+        const eng::Json& mapa = d["saved"]["mapa"]["MapaInteractivoScript"];
+        EXPECT_EQ(mapa["Objetivos"], eng::Json::parse("[true, false, false, false, false, false]"));
+        EXPECT_EQ(mapa["ObjetivosPos"][0], eng::Json::parse("[1200.0, 47.0, 1650.0]"));
+        EXPECT_FALSE(d["story"]["BloqueadorSalidaTaberna"]);
+        EXPECT_TRUE(d["story"]["SalidaTaberna.puedeEntrar"]);
+        EXPECT_EQ(d["story"]["ParteHistoria"], 0);
+    }
 }
 
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {
