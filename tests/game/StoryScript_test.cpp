@@ -31,6 +31,11 @@
 #include "engine/ui/text.hpp"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +179,79 @@ TEST_F(Story, GenerateTextFillsTheFieldsOfTheLanguageAndLeavesThemForAnUnknownIn
         for (const std::string* t : {&h.fotLoc, &h.ObjBucHer, &h.gobiernoPuente, &h.RepBarc})
             EXPECT_FALSE(t->empty()) << idioma;
     }
+}
+
+TEST_F(Story, AScheduledLineSaysWhatItHoldsWhenItRuns) {
+    step();
+    s().dialogoProgramado = "primero";
+    s().Invoke("SayDialogoProgramado", 1);
+    s().dialogoProgramado = "después";
+    seconds(1.1f);
+    EXPECT_EQ(caja(), "después");
+}
+
+TEST_F(Story, AMissingOrDamagedTextFileNamesFileAndKey) {
+    namespace fs = std::filesystem;
+    fs::path real = TextData::Folder(ULB_SOURCE_DIR) / "StoryScript.json";
+    std::ifstream in(real);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string texto = ss.str();
+    struct Caso {
+        const char* que;
+        std::string contenido; // empty: no file
+        const char* mensaje;
+    } casos[] = {
+        {"no file", "", "StoryScript.json"},
+        {"a key missing", std::regex_replace(texto, std::regex("\"queMierda\""), "\"queMierdaa\""),
+         "queMierda"},
+        {"a language missing",
+         std::regex_replace(texto, std::regex(",\\s*\"메뉴로 돌아가기\""), ""), "crdstxt"},
+        {"not JSON", "{ \"fotLoc\": [", "StoryScript.json"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        fs::path carpeta = dir / "textos";
+        fs::create_directories(carpeta);
+        fs::path archivo = carpeta / "StoryScript.json";
+        fs::remove(archivo);
+        if (!c.contenido.empty()) std::ofstream(archivo) << c.contenido;
+        eng::Result<TextData> leido = TextData::Read(archivo, StoryScript::CamposDeTexto());
+        ASSERT_FALSE(leido.ok());
+        EXPECT_NE(leido.status().message().find(c.mensaje), std::string::npos)
+            << leido.status().message();
+    }
+    EXPECT_TRUE(TextData::Read(real, StoryScript::CamposDeTexto()).ok());
+}
+
+TEST_F(Story, TheStorysObjectsStartInTheStateTheStoryExpects) {
+    StoryScript& h = s();
+    for (eng::GameObject* g :
+         {h.ParedesBloqueadorasSantoAntonio, h.BloqCaminoSantoAntonio, h.MusicaSaliendoVilla,
+          h.CaidaRocasPuerto, h.MusicaTension, h.Caballo, &h.CiervoCut->gameObject(),
+          &h.VetCut->gameObject(), h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto,
+          h.DialogoVistaBarco, h.DialogoLlegadaFuerte, h.BoxDialogoLlegadaTribu, h.DialogoFinal1,
+          h.DialogoFinal2, h.BloqueadorSalidaTaberna})
+        EXPECT_FALSE(g->activeSelf()) << g->name();
+    for (eng::GameObject* g : h.SpawnersComienzo)
+        EXPECT_FALSE(g->activeSelf()) << g->name();
+    EXPECT_TRUE(h.PerroLadrador->activeSelf());
+    EXPECT_EQ(h.DondeEstaCaballo, -1);
+    // The fawn goes off in the frame of the first appearance, while its cry plays on.
+    EXPECT_FALSE(h.CiervoDolor->transform().isChildOf(h.CiervoCut->Ciervo->transform()));
+    EXPECT_LT(eng::math::distance(h.CiervoDolor->transform().position(),
+                                  h.CiervoCut->Ciervo->transform().position()),
+              3);
+    ASSERT_NE(h.PerroLadrador->get<eng::Animator>(), nullptr);
+    EXPECT_NE(h.PerroLadrador->get<eng::Animator>()->controllerData(), nullptr);
+    // The story boxes take their own Dialogos entries, each once.
+    std::set<int> entradas;
+    for (eng::GameObject* g :
+         {h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto, h.DialogoLlegadaFuerte,
+          h.DialogoFinal1, h.DialogoFinal2, h.DialogoVistaBarco, h.BoxDialogoLlegadaTribu})
+        entradas.insert(g->get<nuevoDialogoColisionStory>()->dialogoID);
+    EXPECT_EQ(entradas, (std::set<int>{4, 5, 6, 7, 8, 9, 12}));
+    EXPECT_EQ(h.Dialogos.size(), 39u);
 }
 
 // ---- part 0 ------------------------------------------------------------------------------------
