@@ -2,32 +2,20 @@
 // on the main scene, in the steady state of the part (nothing left to react to), and one
 // GenerateText, which copies a language's column without reading a file.
 #include "Controllers/LangController.hpp"
-#include "Controllers/StoryScript.hpp"
-#include "Cutscenes/CutsceneCiervo.hpp"
-#include "Cutscenes/StartCutsceneScript.hpp"
-#include "Player/MasterPlayer.hpp"
 
 #include "fixtures/game/game_scene.hpp"
+#include "fixtures/game/story_part.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-/// The main scene with the story running in `parte`, the flags of the parts before it set.
+/// The main scene with the story running in `parte`, past its first timed lines.
 StoryScript& EnParte(test::GameScene& escena, int parte) {
     escena.start();
     StoryScript& h = escena.get<StoryScript>("story");
-    h.StartCut->CutsceneTerminada = true;
-    h.ParteHistoria = parte;
-    h.cogioLampara = parte >= 1;
-    if (parte >= 2) {
-        h.rompioPuentePrincipio = h.primeraAparicion = h.llegoSantoAntonio = true;
-        h.CiervoCut->cutsceneTerminada = true;
-    }
-    if (parte >= 3) h.EntroCasaVeterano = h.HabloVeterano = true;
-    h.master->DondeEsta = parte == 0 ? 1 : parte == 2 ? 2 : 0;
-    h.ComenzarHistoria();
-    escena.step(120); // past the lamp's second and the bridge's lines
+    test::PonerEnParte(h, parte, parte == 0 ? 1 : parte == 2 ? 2 : 0);
+    escena.step(120);
     return h;
 }
 

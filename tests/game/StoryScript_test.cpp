@@ -5,6 +5,8 @@
 // errors of the scene data.
 #include "main_scene_rig.hpp"
 
+#include "fixtures/game/story_part.hpp"
+
 #include "Controllers/LangController.hpp"
 #include "Controllers/StoryScript.hpp"
 #include "Cutscenes/CutsceneCiervo.hpp"
@@ -57,20 +59,10 @@ protected:
         s().ParteHistoria = 0;
         s().ComenzarHistoria();
     }
-    /// Starts the story in a part with the flags the parts before it leave.
+    /// Starts the story in a part with the flags the parts before it leave, outdoors.
     void enParte(int parte) {
         step();
-        StoryScript& h = s();
-        h.StartCut->CutsceneTerminada = true;
-        h.ParteHistoria = parte;
-        h.cogioLampara = parte >= 1;
-        if (parte >= 2) {
-            h.rompioPuentePrincipio = h.primeraAparicion = h.llegoSantoAntonio = true;
-            h.CiervoCut->cutsceneTerminada = true;
-        }
-        if (parte >= 3) h.EntroCasaVeterano = h.HabloVeterano = true;
-        master().DondeEsta = 0;
-        h.ComenzarHistoria();
+        test::PonerEnParte(s(), parte, 0);
     }
     void ir(float x, float z) {
         eng::GameObject& marca = engine->scene()->createObject("marca");
