@@ -115,6 +115,51 @@ TEST_F(Story, ComenzarHistoriaRebuildsTheWorldOfEachPartFromItsFlags) {
             }
 }
 
+TEST(StorySaved, TheSaveFileKeepsTheThirtySevenStoryFieldsAndNoOther) {
+    const std::set<std::string> esperados = {"ParteHistoria",
+                                             "Dialogos",
+                                             "DondeEstaCaballo",
+                                             "desenlaceHermana",
+                                             "cogioLampara",
+                                             "EntroCasaVeterano",
+                                             "cogioLlaveIndigena",
+                                             "avisoHermana",
+                                             "regresoEstatuilla",
+                                             "rescatoHermana",
+                                             "avisoReparaBote",
+                                             "HabloVeterano",
+                                             "AvisoBuscarCachaca",
+                                             "avisoIrPorton",
+                                             "primeraAparicion",
+                                             "cogioLlaveFuerteColonial",
+                                             "AvisoBuscarTabaco",
+                                             "DioObjetivoCasaUlbrenteza",
+                                             "ConocioCuidador",
+                                             "EntregoCachaca",
+                                             "PidioTabaco",
+                                             "DioObjetivoCasaComercio",
+                                             "abrioPortonCementerio",
+                                             "dioObjetivoLoco",
+                                             "avisoBuscarCasaUlbrenteza",
+                                             "abrioPuertaTribu",
+                                             "avisoVisitarVieja",
+                                             "reparoBote",
+                                             "PidioCachaca",
+                                             "dioObjetivoHermana",
+                                             "cogioLlaveCementerio",
+                                             "rompioPuentePrincipio",
+                                             "EntregoTabaco",
+                                             "abrioPortonSantoAntonio",
+                                             "avisoBuscaBote",
+                                             "entregoFoto",
+                                             "llegoSantoAntonio"};
+    ASSERT_EQ(esperados.size(), 37u);
+    std::set<std::string> guardados;
+    for (const eng::FieldInfo& f : eng::classInfoOf<StoryScript>().fields)
+        if (f.saved()) guardados.insert(f.name);
+    EXPECT_EQ(guardados, esperados);
+}
+
 TEST_F(Story, InicializarCaballoHidesShowsAtAStationAndTeleportsThePlayer) {
     StoryScript& h = s();
     h.DondeEstaCaballo = 3;
