@@ -406,6 +406,11 @@ TEST_F(Story, TheRoadOutSwitchesItsObjectsAndKeepsTheVeteransDoorShut) {
     EXPECT_EQ(h.LadradorAnim->speed, 0);
     EXPECT_TRUE(h.LadradorAnim->isInState("Bark"));
     EXPECT_FALSE(h.MusicaTension->activeSelf());
+    // The dog's head follows its bark, frame by frame.
+    step(30);
+    float largo = h.LadradorSound->clipLength();
+    ASSERT_GT(largo, 0);
+    EXPECT_NEAR(h.LadradorAnim->normalizedTime(), h.LadradorSound->time() / largo, 0.02f);
 }
 
 TEST_F(Story, TheBridgeLinesComeAtOnceAndSixSecondsLater) {
