@@ -4,6 +4,7 @@
 // coming twice, the same world derived again from saved flags on a fresh scene, and the load
 // errors of the scene data.
 #include "main_scene_rig.hpp"
+#include "text_check.hpp"
 
 #include "fixtures/game/story_part.hpp"
 
