@@ -528,12 +528,13 @@ TEST_F(Story, AScareOnTheChaseStopsTheStaminaDrainUntilTheArrival) {
 
 TEST_F(Story, TheSpawnDelayAfterTheChaseSpansHalfToOneAndAHalfLongDelays) {
     float menor = 1e9f, mayor = 0;
-    for (uint64_t semilla = 1; semilla <= 40; ++semilla) {
-        eng::Random::seed(semilla);
-        Start();
-        enParte(1);
-        s().CiervoCut->cutsceneTerminada = s().primeraAparicion = true;
-        ir(880, 1420);
+    enParte(1);
+    s().CiervoCut->cutsceneTerminada = true;
+    ir(880, 1420);
+    for (int vez = 0; vez < 60; ++vez) { // the arrival again and again, each drawing anew
+        s().ParteHistoria = 1;
+        s().primeraAparicion = true;
+        s().llegoSantoAntonio = false;
         step();
         ASSERT_EQ(s().ParteHistoria, 2);
         menor = std::min(menor, s().enSpawn->TiempoMaximo);
