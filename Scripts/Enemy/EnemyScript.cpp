@@ -8,6 +8,8 @@ void EnemyScript::Reflect(eng::ClassBuilder<EnemyScript>& c) {
         .field("PuedeDesaparecerDistancia", &EnemyScript::PuedeDesaparecerDistancia)
         .field("puntoHuida", &EnemyScript::puntoHuida, eng::Optional)
         .field("tiempoSpawnLargo", &EnemyScript::tiempoSpawnLargo)
+        .field("puedeSerExorcisado", &EnemyScript::puedeSerExorcisado)
         .field("sonidosParados", &EnemyScript::sonidosParados, eng::Private)
-        .method("PararSonidos", &EnemyScript::PararSonidos);
+        .method("PararSonidos", &EnemyScript::PararSonidos)
+        .method("Exorcisado", &EnemyScript::Exorcisado);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The creature. A stand-in until the creature lands: only the members the story writes and
-// reads; PararSonidos counts its calls.
+// The creature. A stand-in until the creature lands: the members the story and the cross write
+// and read; PararSonidos and Exorcisado count their calls.
 #include "engine/core/reflect.hpp"
 
 class EnemyScript : public eng::Behaviour {
@@ -12,9 +12,13 @@ public:
     bool PuedeDesaparecerDistancia = false;
     eng::GameObject* puntoHuida = nullptr;
     float tiempoSpawnLargo = 0;
-    int sonidosParados = 0;
+    bool puedeSerExorcisado = false;
 
     void PararSonidos() { ++sonidosParados; }
+    void Exorcisado() { ++exorcismos; }
+
+    int sonidosParados = 0;
+    int exorcismos = 0;
 
     static void Reflect(eng::ClassBuilder<EnemyScript>& c);
 };

@@ -96,6 +96,10 @@ void ObjetoScript::Interaction() {
 
 void ObjetoScript::GoToTheInv(int Slot) {
     CancelInvoke("KinematizarObjeto");
+    Guardar(Slot);
+}
+
+void ObjetoScript::Guardar(int Slot) {
     transform().setParent(&master->inv->InvPoint->transform(), false);
     transform().setLocalPosition(eng::Vec3(0));
     transform().setLocalRotation(eng::math::Identity);
@@ -163,14 +167,19 @@ void ObjetoScript::Gastar(Fin fin) {
     }
 }
 
+const char* ObjetoScript::SinPuestoActual() const {
+    return "NO SE ENCONTRO EN QUE PUESTO QUEDO EL OBJETO ACTUAL DESPUES DE CONSUMIR UN OBJETO, O "
+           "EL "
+           "OBJETO ACTUAL ERA NULL";
+}
+
 void ObjetoScript::Reseleccionar(eng::GameObject* sostenido) {
     InventoryScript& inv = *master->inv;
     int encontrado = -1;
     for (size_t i = 0; sostenido && i < inv.Slot.size(); ++i)
         if (inv.Slot[i] == sostenido) encontrado = int(i);
     if (encontrado < 0) {
-        eng::Log::error("NO SE ENCONTRO EN QUE PUESTO QUEDO EL OBJETO ACTUAL DESPUES DE CONSUMIR "
-                        "UN OBJETO, O EL OBJETO ACTUAL ERA NULL");
+        eng::Log::error(SinPuestoActual());
         return;
     }
     inv.ActiveSlot = encontrado + 1;

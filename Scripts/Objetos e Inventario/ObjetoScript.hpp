@@ -35,11 +35,11 @@ public:
 
     void OnEnable() override;
 
-    void Interaction();
+    virtual void Interaction();
     /// Puts the item into slot index `Slot`, hidden; the held item does not change.
-    void GoToTheInv(int Slot);
+    virtual void GoToTheInv(int Slot);
     void KinematizarObjeto();
-    void Tirado();
+    virtual void Tirado();
     /// Used up while held: out of the inventory, empty hands, the object switched off.
     void Consumir() { Gastar(Fin::Desactivar); }
     /// Used up, but it stays in the world as a loose body (a broken cross, a thrown stone).
@@ -50,17 +50,23 @@ public:
 
     static void Reflect(eng::ClassBuilder<ObjetoScript>& c);
 
-private:
-    enum class Fin { Desactivar, Quedarse, Destruir, Fondo };
+protected:
     void Inicializar();
     /// Carried: the kind tag, the carried pose under InvPoint, colliders off, body kinematic.
     void PoseCargada();
-    void Colisiones(bool activas);
-    void Gastar(Fin fin);
-    void Reseleccionar(eng::GameObject* sostenido);
+    /// Stores the item in slot index `Slot`: carried pose, hidden, the slots refreshed.
+    void Guardar(int Slot);
+    virtual void Colisiones(bool activas);
+    /// The log line when the held item is lost after using up an item behind it.
+    virtual const char* SinPuestoActual() const;
 
     IKPlayer* ik = nullptr;
     eng::Collider* col = nullptr;
     eng::Rigidbody* rigid = nullptr;
     bool inicializado = false;
+
+private:
+    enum class Fin { Desactivar, Quedarse, Destruir, Fondo };
+    void Gastar(Fin fin);
+    void Reseleccionar(eng::GameObject* sostenido);
 };

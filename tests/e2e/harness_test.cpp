@@ -92,6 +92,25 @@ Outcome playFrom(const std::string& prefix, const std::string& more, const std::
     return r;
 }
 
+/// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
+/// moves the player), from an asset root that is the real one plus that scene.
+Outcome playInScene(const std::string& scene, const std::string& script, const std::string& tag) {
+    const fs::path real(ULB_SOURCE_DIR);
+    fs::path root = scratch(tag + "_root");
+    fs::create_directories(root / "scenes");
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+    fs::copy_file(real / "tests/e2e/scenes" / (scene + ".json"),
+                  root / "scenes" / (scene + ".json"));
+    Outcome r = run("--assets " + quote(root.string()) + " --scene " + scene +
+                        " --seed 7 --frames 2000 --input-script " +
+                        quote((real / "tests/e2e/scripts" / script).string()),
+                    tag);
+    fs::remove_all(root);
+    return r;
+}
+
 eng::Vec3 vec(const eng::Json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
@@ -184,6 +203,54 @@ TEST(Playthrough, ANewGameBeginsInTheTavernAndTheLampOpensTheWayToThePort) {
         EXPECT_TRUE(d["story"]["SalidaTaberna.puedeEntrar"]);
         EXPECT_EQ(d["story"]["ParteHistoria"], 0);
     }
+}
+
+TEST(Playthrough, TheRevolverAndABoxAreTakenInTheVeteransHouseFiredAtTheCreatureAndReloaded) {
+    Outcome r = playInScene("Veterano", "revolver.txt", "revolver");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"taken.json", "shot.json", "reloading.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& taken = r.steps["taken.json"];
+    EXPECT_EQ(taken["player"]["Slot"], eng::Json::parse(R"(["Revolver", "Municion", null, null])"));
+    EXPECT_EQ(taken["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 6);
+    const eng::Json& shot = r.steps["shot.json"];
+    EXPECT_EQ(shot["player"]["currentObj"], "Revolver");
+    EXPECT_EQ(shot["firearms"]["revolver"]["Municion"], 5);
+    EXPECT_EQ(shot["creatureHits"]["blancoCriatura"], 1);
+    EXPECT_EQ(shot["impacts"], 1) << "the blood effect where the shot hit";
+    EXPECT_EQ(shot["infoText"], "You have 5 remaining bullets");
+    EXPECT_TRUE(r.steps["reloading.json"]["recargando"]);
+    EXPECT_EQ(r.dump["firearms"]["revolver"]["Municion"], 6);
+    EXPECT_EQ(r.dump["saved"]["municionVeterano"]["MunicionScript"]["CantidadMunicion"], 5);
+    EXPECT_FALSE(r.dump["recargando"]);
+    EXPECT_TRUE(r.dump["firearms"]["revolver"]["apuntado"]) << "still aimed at the end";
+}
+
+TEST(Playthrough, AStoneIsTakenAtTheCemeteryChargedAndThrown) {
+    Outcome r = playInScene("Cementerio", "piedra.txt", "piedra");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"held.json", "charging.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    EXPECT_EQ(r.steps["held.json"]["player"]["currentObj"], "Piedra");
+    EXPECT_EQ(r.steps["held.json"]["infoText"], "Press <sprite=0> to throw this object");
+    const eng::Vec3 inHand = vec(r.steps["charging.json"]["throwables"]["piedra1"]["position"]);
+    const eng::Json& after = r.dump["throwables"]["piedra1"];
+    EXPECT_GT(after["potenciaLance"].get<float>(), 0.1f);
+    EXPECT_EQ(r.dump["player"]["currentObj"], nullptr);
+    EXPECT_FALSE(r.dump["saved"]["piedra1"]["ObjetoScript"]["EnInventario"]);
+    EXPECT_GT(eng::math::distance(vec(after["position"]), inHand), 5.f) << "it flew";
+}
+
+TEST(Playthrough, TheLampIsTakenAtTheTribeAndLightsTheFire) {
+    Outcome r = playInScene("Tribu", "fuego.txt", "fuego");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("aimed.json")) << r.output;
+    const eng::Json& aimed = r.steps["aimed.json"];
+    EXPECT_EQ(aimed["player"]["currentObj"], "Lampara");
+    EXPECT_EQ(aimed["infoText"], "Press <sprite=0> to ignite this fire");
+    EXPECT_FALSE(aimed["fires"]["fuegoTribu0"]);
+    EXPECT_TRUE(r.dump["fires"]["fuegoTribu0"]);
+    EXPECT_FALSE(r.dump["fires"]["fuegoTribu1"]);
 }
 
 TEST(Boot, TheGameStartsInTheBootSceneAndReachesTheMainScene) {

@@ -3,6 +3,8 @@
 #include "text_check.hpp"
 
 #include "Controllers/TextData.hpp"
+#include "Objetos e Inventario/ObjInfoScript.hpp"
+#include "fixtures/game/game_scene.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -124,5 +126,38 @@ TEST(TextCheck, EveryTextFileAndCodeRowIsCompleteTranslatedAndMarkedUpLikeTheSpa
             hallazgos.push_back(std::move(h));
     EXPECT_GE(archivos, 4u) << "the conversations' files are read";
     EXPECT_GE(filas.size(), 12u) << "the prompts and the note's line are registered";
+    EXPECT_TRUE(hallazgos.empty()) << Join(hallazgos);
+}
+
+// Names may read as in English (a revolver is a revolver in four languages); descriptions may
+// not, and keep the Spanish markup.
+TEST(TextCheck, EveryPlacedItemNamesItselfAndDescribesItselfInTenLanguages) {
+    test::GameScene main("main");
+    std::vector<std::string> hallazgos;
+    int items = 0;
+    for (eng::GameObject* g : main.scene().allObjects()) {
+        const ObjInfoScript* info = g->get<ObjInfoScript>();
+        if (!info) continue;
+        ++items;
+        const std::string donde = "item '" + g->id() + "'";
+        if (info->Nombres.size() != size_t(textos::NumIdiomas))
+            hallazgos.push_back(donde + ": " + std::to_string(info->Nombres.size()) + " names");
+        for (size_t i = 0; i < info->Nombres.size(); ++i)
+            if (info->Nombres[i].empty())
+                hallazgos.push_back(donde + ", language '" + std::string(textos::Codigos[i]) +
+                                    "': empty name");
+        if (info->Descripciones.empty()) continue; // an item described nowhere yet
+        if (info->Descripciones.size() != size_t(textos::NumIdiomas)) {
+            hallazgos.push_back(donde + ": " + std::to_string(info->Descripciones.size()) +
+                                " descriptions");
+            continue;
+        }
+        textos::Texto fila;
+        for (size_t i = 0; i < fila.size(); ++i)
+            fila[i] = info->Descripciones[i];
+        for (std::string& h : test::RevisarFila(donde + " description", fila))
+            hallazgos.push_back(std::move(h));
+    }
+    EXPECT_GE(items, 40) << "the placed items are read";
     EXPECT_TRUE(hallazgos.empty()) << Join(hallazgos);
 }
