@@ -204,6 +204,11 @@ NavPoint NavMesh::nearestOnIsland(const Vec3& p, int island) const {
     return q.best;
 }
 
+bool NavMesh::reachable(const Vec3& p, NavPoint& at) const {
+    at = nearest(p);
+    return at.valid() && reaches(at.position, p);
+}
+
 bool NavMesh::isValid(NavPolyRef poly) const {
     return poly && mesh_->isValidPolyRef(poly);
 }

@@ -44,6 +44,9 @@ public:
     /// The mesh point nearest `p` within `maxDistance`; false when there is none.
     bool samplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
     bool isValid(NavPolyRef poly) const;
+    /// The mesh point nearest `p` (in `at`) is close enough to count as reaching `p`: within
+    /// 0.5 m across and 2 m up or down, the test a complete path's end must pass.
+    bool reachable(const Vec3& p, NavPoint& at) const;
 
     /// Path between the mesh points nearest `from` and `to`; corners start and end it.
     PathStatus computePath(const Vec3& from, const Vec3& to, NavPath& out) const {

@@ -353,3 +353,79 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
         EXPECT_EQ(r.dump["dialog"]["sentencia"], repeticion) << "the repeat on a later click";
     }
 }
+
+// ---- the creature -------------------------------------------------------------------------
+
+namespace {
+
+/// An asset root whose scenes are the real ones plus one fixture of tests/e2e/scenes, which
+/// includes the main scene and overrides only flags and poses.
+fs::path assetsWith(const std::string& fixture) {
+    fs::path root = scratch("assets_" + fixture);
+    const fs::path real = fs::path(ULB_SOURCE_DIR);
+    fs::create_directories(root / "scenes");
+    for (const auto& entry : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    fs::copy_file(real / "tests/e2e/scenes" / (fixture + ".json"),
+                  root / "scenes" / (fixture + ".json"));
+    return root;
+}
+
+Outcome playCreature(const std::string& fixture, const std::string& script, long frames,
+                     const std::string& tag) {
+    fs::path assets = assetsWith(fixture);
+    fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+    Outcome r =
+        run("--assets " + quote(assets.string()) + " --scene " + fixture + " --seed 5 --frames " +
+                std::to_string(frames) + " --input-script " + quote(file.string()),
+            tag);
+    fs::remove_all(assets);
+    return r;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Playthrough, TheFirstAmbushOnTheChaseRoadBringsTheCreatureOutChasing) {
+    Outcome r = playCreature("CreatureChase", "creature_chase.txt", 3000, "chase");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& appeared = r.steps["appeared.json"];
+    ASSERT_TRUE(appeared.contains("creature")) << r.output;
+    EXPECT_TRUE(appeared["creature"]["active"].get<bool>());
+    EXPECT_EQ(appeared["creature"]["EstadoAI"], 0) << "still in its ambush pose";
+    EXPECT_EQ(r.dump["creature"]["EstadoAI"], 1) << "then the chase";
+    EXPECT_TRUE(r.dump["creature"]["active"].get<bool>());
+    const eng::Vec3 player = vec(r.dump["player"]["position"]);
+    const float before = glm::length(vec(appeared["creature"]["position"]) - player);
+    const float after = glm::length(vec(r.dump["creature"]["position"]) - player);
+    EXPECT_LT(after, before - 3) << "it comes down the road at the player";
+}
+
+TEST(Playthrough, NoCountInTheCourtyardThenASpawnAGrabBrokenByPressesAndDeathByWhips) {
+    Outcome r = playCreature("CreatureCourtyard", "creature_courtyard.txt", 20000, "courtyard");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& courtyard = r.steps["courtyard.json"];
+    ASSERT_TRUE(courtyard.contains("spawner")) << r.output;
+    EXPECT_TRUE(courtyard["spawner"]["Seguro"].get<bool>());
+    // Only the first frame, before the zone's trigger has reported the player.
+    EXPECT_LT(courtyard["spawner"]["Cuenta"].get<float>(), 0.02f) << "no count in a safe zone";
+    EXPECT_FALSE(r.steps["outside.json"]["spawner"]["Seguro"].get<bool>());
+    const eng::Json& spawned = r.steps["spawned.json"];
+    EXPECT_TRUE(spawned["creature"]["active"].get<bool>());
+    EXPECT_EQ(spawned["creature"]["EstadoAI"], 1);
+    EXPECT_FALSE(r.steps["freed.json"]["creature"]["estrangulado"].get<bool>());
+    EXPECT_NE(r.output.find("Se solto"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Estrangulado, F"), std::string::npos) << "freed, not strangled";
+    EXPECT_GE(count(r.output, "Ataco al jugador!"), 1u);
+    EXPECT_TRUE(r.dump["player"]["Muerto"].get<bool>()) << r.dumpText;
+
+    Outcome again = playCreature("CreatureCourtyard", "creature_courtyard.txt", 20000, "again");
+    EXPECT_EQ(again.dumpText, r.dumpText) << "one seed, one outcome";
+}

@@ -51,8 +51,9 @@ TEST_F(CruzTest, BeforeItIsLearnedEachEquipBringsARemarkAndTheRayStaysOn) {
         rig.key(Key::Digit4); // an empty slot: put away
         rig.key(Key::Digit1); // and out again
     }
+    creature().puedeSerExorcisado = true; // set only now: the unlearned cross must not use it
     click();
-    EXPECT_EQ(creature().exorcismos, 0);
+    EXPECT_TRUE(creature().puedeSerExorcisado) << "no exorcism";
     EXPECT_EQ(rig.master->tiempoBendicion, 0);
 }
 
@@ -67,7 +68,7 @@ TEST_F(CruzTest, AimedAtTheCreatureItOffersTheExorcismOnlyWhileItCanBeExorcised)
     EXPECT_EQ(rig.info->text, "Press <sprite=0> to use the cross on Ulbrenteza");
     click();
     rig.seconds(0.6f);
-    EXPECT_EQ(creature().exorcismos, 1);
+    EXPECT_FALSE(creature().puedeSerExorcisado) << "the exorcism took hold";
     EXPECT_EQ(rig.master->tiempoBendicion, 0);
 }
 

@@ -509,6 +509,7 @@ TEST_F(Story, AScareOnTheChaseStopsTheStaminaDrainUntilTheArrival) {
     master().Jumpscareado = false;
     step(5);
     EXPECT_FALSE(h.stamina->activarStamina);
+    h.enemy->tiempoSpawnLargo = 90; // the creature sets it when it first starts
     const float largo = h.enemy->tiempoSpawnLargo;
     ir(880, 1420);
     step();
@@ -517,7 +518,6 @@ TEST_F(Story, AScareOnTheChaseStopsTheStaminaDrainUntilTheArrival) {
     EXPECT_EQ(h.enemy->puntoHuida, h.PrimerPuntoHuida);
     EXPECT_FALSE(h.enemy->puedeCorrer);
     EXPECT_TRUE(h.enemy->PuedeDesaparecerDistancia);
-    EXPECT_EQ(h.enemy->sonidosParados, 1);
     EXPECT_GE(h.enSpawn->TiempoMaximo, 0.5f * largo);
     EXPECT_LE(h.enSpawn->TiempoMaximo, 1.5f * largo);
     EXPECT_EQ(h.ParteHistoria, 2);
@@ -529,6 +529,7 @@ TEST_F(Story, AScareOnTheChaseStopsTheStaminaDrainUntilTheArrival) {
 TEST_F(Story, TheSpawnDelayAfterTheChaseSpansHalfToOneAndAHalfLongDelays) {
     float menor = 1e9f, mayor = 0;
     enParte(1);
+    s().enemy->tiempoSpawnLargo = 90; // the creature sets it when it first starts
     s().CiervoCut->cutsceneTerminada = true;
     ir(880, 1420);
     for (int vez = 0; vez < 60; ++vez) { // the arrival again and again, each drawing anew
@@ -721,9 +722,8 @@ TEST_F(Story, TheSameFlagsDeriveTheSameWorldOnAFreshScene) {
         // not derived again in the parts after it.
         otra["activos"]["story.music_tension"] = mundo["activos"]["story.music_tension"];
         if (parte > 1)
-            for (const char* id :
-                 {"story.music_village", "story.music_tension", "story.falling_rocks",
-                  "story.ambush1", "story.ambush2", "story.ambush3"})
+            for (const char* id : {"story.music_village", "story.music_tension",
+                                   "story.falling_rocks", "spawnersComienzo"})
                 otra["activos"][id] = mundo["activos"][id];
         EXPECT_EQ(otra, mundo);
         ++parte;
@@ -765,7 +765,7 @@ TEST_F(Story, BadSceneDataIsReportedWithObjectAndFieldWhenTheStoryStarts) {
         {"no ambush points", [](eng::Scene&, StoryScript& h) { h.SpawnersComienzo.clear(); },
          "field 'SpawnersComienzo' is empty"},
         {"an empty ambush point",
-         [](eng::Scene&, StoryScript& h) { h.SpawnersComienzo[1] = nullptr; },
+         [](eng::Scene&, StoryScript& h) { h.SpawnersComienzo.push_back(nullptr); },
          "field 'SpawnersComienzo' entry 1 is empty"},
         {"dog without sound",
          [](eng::Scene& e, StoryScript& h) {

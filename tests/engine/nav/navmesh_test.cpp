@@ -72,6 +72,29 @@ TEST_P(NavMeshPaths, IslandsAreThePartsNoPathJoins) {
     EXPECT_EQ(mesh->islandOf(0), -1);
 }
 
+TEST_P(NavMeshPaths, APointIsReachableOnlyWhereACompletePathCouldEnd) {
+    struct Case {
+        const char* what;
+        Vec3 p;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"on the floor", EastOfWall, true},
+        {"a metre and a half above it", EastOfWall + Vec3{0, 1.5f, 0}, true},
+        {"three metres above it", EastOfWall + Vec3{0, 3, 0}, false},
+        {"a metre past the floor's edge", {FloorEdge + 1, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        NavPoint at;
+        EXPECT_EQ(mesh->reachable(c.p, at), c.reachable) << c.what;
+        NavPath path;
+        if (c.reachable) {
+            EXPECT_TRUE(at.valid()) << c.what;
+            EXPECT_EQ(mesh->computePath(WestOfWall, c.p, path), PathStatus::Complete) << c.what;
+        }
+    }
+}
+
 TEST_P(NavMeshPaths, StatusFollowsWhereTheTargetLies) {
     struct Case {
         const char* what;

@@ -1,7 +1,7 @@
 """What the story switches in the world: the music of the road, the falling rocks near the port,
-the barking dog, the first ambush points and flight point, the deer's cry, the map's objective
+the barking dog, the first flight point, the deer's cry, the map's objective
 marks and the story's line boxes. Written to its own file, which scenes/Main.json includes beside
-the story, since the boxes and the ambush points belong to the game rather than to the map."""
+the story, since the line boxes belong to the game rather than to the map."""
 from .. import scene as S
 from ..templates import C
 
@@ -9,7 +9,7 @@ FILE = "story.json"
 IN_WORLD = False  # not included by world.json (the map picture's scene has no story)
 COMMENT = """
 The story's objects in the world. Inactive until the story switches them (MusicaSaliendoVilla,
-CaidaRocasPuerto, MusicaTension, the ambush points AC1-AC3, every line box); the barking dog,
+CaidaRocasPuerto, MusicaTension, every line box); the barking dog,
 the first flight point, the deer's cry and the objective marks are always there. Each line box
 takes a free Dialogos entry: 4 cemetery, 5 port, 6 fort, 7 and 8 the gate, 9 the boat sighting,
 12 the tribe."""
@@ -108,11 +108,6 @@ MARKS = [
     ("tribe", "PosTribu", (700, 64, 975)),
 ]
 
-# The first appearance's ambush points: trigger, and where the creature comes out.
-AMBUSHES = [((715, 57.5, 1511), (706, 57.5, 1492)),
-            ((742, 58.5, 1499), (752, 58.5, 1520)),
-            ((768, 59, 1488), (775, 59, 1470))]
-
 ROCKS = [(705, 78, 1585), (708, 80, 1590), (712, 76, 1588), (716, 82, 1593), (719, 77, 1586),
          (722, 79, 1591), (724, 75, 1589), (725, 81, 1595)]
 
@@ -141,16 +136,6 @@ def rocks(w):
                  active=False, children=kids)
 
 
-def ambushes(w):
-    out = []
-    for n, (trigger, point) in enumerate(AMBUSHES):
-        kids = [S.obj("point", "UlbrPoint", pos=tuple(p - t for p, t in zip(point, trigger)))]
-        out.append(S.obj(w.id("story.ambush%d" % (n + 1)), "AC%d" % (n + 1), pos=trigger,
-                         layer=S.TRIGGERS, active=False,
-                         components=[S.box_collider((8, 4, 8), trigger=True)], children=kids))
-    return out
-
-
 def line_boxes(w):
     return [S.obj(w.id("story.box_" + oid), name, pos=point, layer=S.TRIGGERS, active=False,
                   components=[S.box_collider(size, trigger=True),
@@ -168,7 +153,6 @@ def build(w):
            # Beside the fawn (691, 1563), not under it: the fawn goes off in the same frame.
            S.obj(w.id("story.deer_cry"), "CiervoDolor", pos=(692, 57.5, 1563),
                  components=[S.audio_source("ciervo/dolor")])]
-    out += ambushes(w)
     for oid, name, point in MARKS:
         out.append(S.obj(w.id("story.mark_" + oid), name, pos=point))
     out += line_boxes(w)
