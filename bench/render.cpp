@@ -1,10 +1,15 @@
 // Frame times of the window renderer at 1280 x 720, each on desktop OpenGL 3.3 core (/0) and
 // on OpenGL ES 3.0 (/1), one after the other: the greybox room fixture, a field of 2,000
-// greybox objects, and the world from inside the tavern and on the Santo Antonio plaza.
+// greybox objects, the world from inside the tavern and on the Santo Antonio plaza, and the
+// in-game screen over the main scene: the map fully zoomed in, and a log of 60 notices.
 // Run under Xvfb with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/render
 // "frame_ms_median" is the median of the per-frame times (each frame finished with glFinish).
 #include "bench/world_view.hpp"
+#include "fixtures/game/game_scene.hpp"
+#include "UI/InventoryCanvasScript.hpp"
+#include "UI/MapaInteractivoScript.hpp"
+#include "UI/RegistroScript.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/render_system.hpp"
@@ -90,6 +95,50 @@ void BM_SantoAntonioPlazaFrame(benchmark::State& state) {
     bench::worldFrames(state, {880, 61.7f, 1420}, 135, api(state) == GlApi::Es);
 }
 BENCHMARK(BM_SantoAntonioPlazaFrame)->Apply(onBothApis);
+
+// The main scene with the in-game screen open on one page over the stopped game.
+template <typename Prepare>
+void screenFrames(benchmark::State& state, void (InventoryCanvasScript::*page)(), Prepare prepare) {
+    ServiceOptions o;
+    o.headless = false;
+    o.gles = api(state) == GlApi::Es;
+    o.navCache = bench::scratchCache();
+    test::GameScene rig{"main", o};
+    rig.start();
+    auto* rs = rig.engine.system<RenderSystem>();
+    rs->setTargetFrameRate(0);
+    rs->setVsync(false);
+    eng::Time::setTimeScale(0);
+    auto& screen = rig.get<InventoryCanvasScript>("inventoryCanvas");
+    (screen.*page)();
+    screen.gameObject().SetActive(true);
+    rig.step(3);
+    prepare(rig);
+    measureFrames(rig.engine, state);
+    eng::Time::setTimeScale(1);
+}
+
+void BM_MapFullyZoomedFrame(benchmark::State& state) {
+    screenFrames(state, &InventoryCanvasScript::PonerMapa, [](test::GameScene& rig) {
+        auto& map = rig.get<MapaInteractivoScript>("mapaImagen");
+        map.RegistrarNuevoObjetivo(1, &rig.obj("story").transform());
+        map.CambiarZoom(MapaInteractivoScript::PasosZoom);
+    });
+}
+BENCHMARK(BM_MapFullyZoomedFrame)->Apply(onBothApis);
+
+void BM_LongLogFrame(benchmark::State& state) {
+    screenFrames(state, &InventoryCanvasScript::PonerRegistro, [](test::GameScene& rig) {
+        auto& log = rig.get<RegistroScript>("logPage");
+        for (int i = 0; i < 60; ++i)
+            log.NuevoRegistro("Notice " + std::to_string(i) +
+                                  ": follow the road past the bridge, find the keeper of the "
+                                  "cemetery and ask him for the key of the crypt.",
+                              true);
+        rig.step(3);
+    });
+}
+BENCHMARK(BM_LongLogFrame)->Apply(onBothApis);
 
 } // namespace
 

@@ -62,7 +62,6 @@ const bool volcadoRegistrado = [] {
             j["story"]["SalidaTaberna.puedeEntrar"] = s->SalidaTaberna->puedeEntrar;
         if (s->BloqueadorSalidaTaberna)
             j["story"]["BloqueadorSalidaTaberna"] = s->BloqueadorSalidaTaberna->activeSelf();
-        if (s->registro) j["story"]["avisos"] = s->registro->avisosRecibidos;
     });
     return true;
 }();
@@ -741,11 +740,11 @@ bool StoryScript::ObjetivoPuesto(int slot) const {
 }
 
 void StoryScript::Objetivo(int slot, eng::GameObject* marca, const char* campo) {
-    if (Hay(marca, campo)) mapa->RegistrarNuevoObjetivo(slot, marca->transform());
+    if (Hay(marca, campo)) mapa->RegistrarNuevoObjetivo(slot, &marca->transform());
 }
 
 void StoryScript::Bloqueo(int slot, eng::GameObject* marca, const char* campo) {
-    if (Hay(marca, campo)) mapa->RegistrarNuevoBloqueo(slot, marca->transform());
+    if (Hay(marca, campo)) mapa->RegistrarNuevoBloqueo(slot, &marca->transform());
 }
 
 void StoryScript::QuitarObjetivo(int slot) {

@@ -6,6 +6,8 @@
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Player/IKPlayer.hpp"
 #include "Player/MasterPlayer.hpp"
+#include "UI/UIInventoryScript.hpp"
+#include "UI/UIInventoryTextScript.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -103,6 +105,8 @@ void InventoryScript::Reflect(eng::ClassBuilder<InventoryScript>& c) {
     c.field("lang", &InventoryScript::lang)
         .field("input", &InventoryScript::input)
         .field("master", &InventoryScript::master)
+        .field("ui", &InventoryScript::ui, eng::Optional)
+        .field("invText", &InventoryScript::invText, eng::Optional)
         .field("InvPoint", &InventoryScript::InvPoint)
         .field("currentObj", &InventoryScript::currentObj, eng::Optional)
         .field("Slot", &InventoryScript::Slot, eng::Saved | eng::Optional)
@@ -164,10 +168,11 @@ void InventoryScript::ActualizarSlot() {
         eng::Log::error("Error, el slot actual que se supone que deberia ser activado es null, se "
                         "reseteara el inventario");
         ActiveSlot = 0;
-        return;
+    } else {
+        elegido->SetActive(true);
+        currentObj = elegido;
     }
-    elegido->SetActive(true);
-    currentObj = elegido;
+    if (invText) invText->ActualizarTexto();
 }
 
 void InventoryScript::SetPose() {
@@ -235,6 +240,7 @@ void InventoryScript::Drop() {
     Reordenar();
     ActualizarSlot();
     SetPose();
+    if (ui) ui->InicializarSlot();
 }
 
 eng::GameObject* InventoryScript::ObjetoEspecifico(eng::GameObject* ObjetoABuscar,

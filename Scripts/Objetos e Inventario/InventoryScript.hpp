@@ -4,7 +4,7 @@
 // number keys pick the held item, the drop input lets it fall, and the hands take the pose
 // of the held item's kind tag. Items put themselves in (ObjetoScript::GoToTheInv) and take
 // themselves out when used up. The inventory tab and the equip notice of the in-game screen
-// are refreshed from here once they exist.
+// are refreshed from here.
 #include "engine/core/reflect.hpp"
 
 #include <string>
@@ -13,6 +13,8 @@
 class GameInput;
 class LangController;
 class MasterPlayer;
+class UIInventoryScript;
+class UIInventoryTextScript;
 
 class InventoryScript : public eng::Behaviour {
     ENG_COMPONENT(InventoryScript)
@@ -22,6 +24,9 @@ public:
     LangController* lang = nullptr;
     GameInput* input = nullptr;
     MasterPlayer* master = nullptr;
+    /// The in-game screen's inventory tab and the equip notice, refreshed from here.
+    UIInventoryScript* ui = nullptr;
+    UIInventoryTextScript* invText = nullptr;
     /// The parent of every carried item.
     eng::GameObject* InvPoint = nullptr;
     /// The held item, or null for empty hands.

@@ -1,16 +1,34 @@
 #pragma once
-// The in-game screen's canvas (inventory, map and log pages). Placeholder: its own issue
-// fills it in; the player hub already opens and closes it and switches its page.
+// The in-game screen's canvas: three pages shown one at a time (0 inventory, 1 map, 2 log)
+// behind three tab titles (0 map, 1 inventory, 2 log), titled for the language each time the
+// screen opens. The page last shown stays for the next opening by the tab action.
 #include "engine/core/reflect.hpp"
+
+#include <vector>
+
+namespace eng::ui {
+class Text;
+}
+class LangController;
 
 class InventoryCanvasScript : public eng::Behaviour {
     ENG_COMPONENT(InventoryCanvasScript)
 public:
-    void PonerMapa() {}
-    void PonerInventory() {}
+    static constexpr int PaginaInventario = 0, PaginaMapa = 1, PaginaRegistro = 2;
 
-    static void Reflect(eng::ClassBuilder<InventoryCanvasScript>& c) {
-        c.method("PonerMapa", &InventoryCanvasScript::PonerMapa)
-            .method("PonerInventory", &InventoryCanvasScript::PonerInventory);
-    }
+    LangController* lang = nullptr;
+    std::vector<eng::GameObject*> Partes;
+    std::vector<eng::ui::Text*> Textos;
+
+    void OnEnable() override;
+
+    void PonerInventory() { Poner(PaginaInventario); }
+    void PonerMapa() { Poner(PaginaMapa); }
+    void PonerRegistro() { Poner(PaginaRegistro); }
+
+    static void Reflect(eng::ClassBuilder<InventoryCanvasScript>& c);
+
+private:
+    void Poner(int pagina);
+    void GenerateText();
 };

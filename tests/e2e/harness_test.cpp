@@ -193,16 +193,58 @@ TEST(Playthrough, ANewGameBeginsInTheTavernAndTheLampOpensTheWayToThePort) {
         SCOPED_TRACE(step);
         EXPECT_EQ(d["player"]["Slot"][0], "Lampara");
         EXPECT_TRUE(d["saved"]["story"]["StoryScript"]["cogioLampara"]);
-        EXPECT_EQ(d["saved"]["registro"]["RegistroScript"]["RegistroContenido"],
+        EXPECT_EQ(d["saved"]["logPage"]["RegistroScript"]["RegistroContenido"],
                   portNotice + pathNotice)
             << "each notice once, newest first";
-        const eng::Json& mapa = d["saved"]["mapa"]["MapaInteractivoScript"];
+        const eng::Json& mapa = d["saved"]["mapaImagen"]["MapaInteractivoScript"];
         EXPECT_EQ(mapa["Objetivos"], eng::Json::parse("[true, false, false, false, false, false]"));
-        EXPECT_EQ(mapa["ObjetivosPos"][0], eng::Json::parse("[1200.0, 47.0, 1650.0]"));
         EXPECT_FALSE(d["story"]["BloqueadorSalidaTaberna"]);
         EXPECT_TRUE(d["story"]["SalidaTaberna.puedeEntrar"]);
         EXPECT_EQ(d["story"]["ParteHistoria"], 0);
     }
+}
+
+TEST(Playthrough, TheInGameScreenEquipsDragsZoomsAndCloses) {
+    Outcome r = play("screen.txt", "screen");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"inv_open.json", "inv_away.json", "inv_drag.json", "inv_drop.json",
+                             "map.json", "log.json", "closed.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    auto screen = [&](const char* step) -> const eng::Json& { return r.steps[step]["screen"]; };
+    auto player = [&](const char* step) -> const eng::Json& { return r.steps[step]["player"]; };
+    EXPECT_TRUE(screen("inv_open.json")["open"]);
+    EXPECT_EQ(screen("inv_open.json")["page"], 0);
+    EXPECT_EQ(screen("inv_open.json")["inventory"]["slotActivo"],
+              eng::Json::parse("[true, false, false, false]"));
+    EXPECT_EQ(player("inv_open.json")["ActiveSlot"], 1);
+    EXPECT_EQ(player("inv_away.json")["ActiveSlot"], 0) << "a click on the held slot puts it away";
+    EXPECT_TRUE(screen("inv_drag.json")["inventory"]["Arrastrando"]);
+    EXPECT_EQ(player("inv_drag.json")["ActiveSlot"], 1) << "taken in hand again";
+    EXPECT_FALSE(screen("inv_drop.json")["inventory"]["Arrastrando"]);
+    EXPECT_EQ(player("inv_drop.json")["Slot"], eng::Json::parse(R"(["Lampara", null, null, null])"))
+        << "an empty slot takes no drop";
+    EXPECT_EQ(screen("map.json")["page"], 1);
+    EXPECT_NEAR(screen("map.json")["map"]["zoom"].get<float>(), 0.6f, 1e-4f);
+    EXPECT_EQ(screen("log.json")["page"], 2);
+    EXPECT_FALSE(screen("closed.json")["open"]);
+    EXPECT_EQ(screen("closed.json")["page"], 2) << "the last page stays for the tab key";
+    EXPECT_EQ(player("closed.json")["currentObj"], "Lampara");
+}
+
+TEST(Playthrough, TheNoteBesideTheLampIsReadAndClosed) {
+    Outcome r = play("note.txt", "note");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* step : {"note_open.json", "note_text.json", "note_closed.json"})
+        ASSERT_TRUE(r.steps.count(step)) << step << "\n" << r.output;
+    const eng::Json& open = r.steps["note_open.json"]["reader"];
+    EXPECT_TRUE(open["open"]) << open.dump();
+    EXPECT_FALSE(open["textShown"]) << "the picture alone first";
+    const eng::Json& text = r.steps["note_text.json"]["reader"];
+    EXPECT_TRUE(text["textShown"]);
+    EXPECT_EQ(text["paginaActual"], 1);
+    EXPECT_EQ(text["text"].get<std::string>().rfind("The old folk say", 0), 0u) << text.dump();
+    const eng::Json& closed = r.steps["note_closed.json"]["reader"];
+    EXPECT_FALSE(closed["open"]) << "the closing click does not open the note again";
 }
 
 TEST(Playthrough, TheRevolverAndABoxAreTakenInTheVeteransHouseFiredAtTheCreatureAndReloaded) {

@@ -18,6 +18,8 @@ namespace test {
 inline const std::set<std::string_view>& ComoElIngles() {
     static const std::set<std::string_view> tokens = {
         "> ", // the glyph's closing bracket and a space: the prompt the note's line follows
+        "Regular",       // the fair-health word, one word in Spanish, English and Portuguese
+        "Santo Antonio", // the village's own name on the map
     };
     return tokens;
 }
