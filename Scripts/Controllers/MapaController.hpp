@@ -9,6 +9,9 @@ public:
     /// False: brightness changes are held back.
     bool activarBrillo = true;
 
+    /// The road signs' texts for the current language; nothing yet.
+    void GenerateText() {}
+
     static void Reflect(eng::ClassBuilder<MapaController>& c) {
         c.field("activarBrillo", &MapaController::activarBrillo);
     }

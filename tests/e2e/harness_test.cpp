@@ -1,10 +1,12 @@
 // The real executable driven by input scripts, headless, with fixed dt and seed.
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/persist/preferences.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -35,8 +37,10 @@ std::string quote(const std::string& s) {
 }
 
 /// The executable, headless at a fixed dt, with its own data folder and a state dump at the end.
-Outcome run(const std::string& options, const std::string& tag) {
+Outcome run(const std::string& options, const std::string& tag,
+            const std::function<void(const fs::path&)>& setup = {}) {
     fs::path dir = scratch(tag);
+    if (setup) setup(dir);
     fs::path dump = dir / "state.json";
     // From the scratch folder, so that the script's named dumps land there.
     std::string cmd = "cd " + quote(dir.string()) + " && " + quote(ULB_GAME_EXE) +
@@ -64,9 +68,45 @@ Outcome run(const std::string& options, const std::string& tag) {
     return r;
 }
 
-/// An input script played in the main scene, started directly.
+/// A data root beside the real one whose scenes/ holds every real scene file and "Play": the
+/// main scene whole with its menu's object off, as a new game leaves it once the menu is gone.
+/// Made once per run of the tests.
+struct PlayRoot {
+    fs::path path;
+    ~PlayRoot() { fs::remove_all(path); }
+};
+
+const fs::path& playRoot() {
+    static const PlayRoot root{[] {
+        fs::path r = scratch("play_root");
+        const fs::path real(ULB_SOURCE_DIR);
+        fs::create_directory_symlink(real / "assets", r / "assets");
+        fs::create_directories(r / "scenes");
+        for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+            fs::create_symlink(e.path(), r / "scenes" / e.path().filename());
+        std::ofstream(r / "scenes" / "Play.json")
+            << "{ \"include\": [\"Main.json\"],\n"
+               "  \"override\": [ { \"id\": \"mainMenu\", \"active\": false } ] }\n";
+        return r;
+    }()};
+    return root.path;
+}
+
+/// An input script played in the main scene in play (no menu), started directly.
 Outcome playFile(const fs::path& script, const std::string& tag) {
-    return run("--scene Main --seed 7 --frames 2000 --input-script " + quote(script.string()), tag);
+    return run("--assets " + quote(playRoot().string()) +
+                   " --scene Play --seed 7 --frames 2000 --input-script " + quote(script.string()),
+               tag);
+}
+
+/// An input script played in the main scene as the game starts it, in the main menu; `setup`
+/// prepares the data folder first (preferences, a save).
+Outcome playMenu(const std::string& script, const std::string& tag, long frames,
+                 const std::function<void(const fs::path&)>& setup = {}) {
+    fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+    return run("--scene Main --seed 7 --frames " + std::to_string(frames) + " --input-script " +
+                   quote(file.string()),
+               tag, setup);
 }
 
 Outcome play(const std::string& script, const std::string& tag) {
@@ -396,6 +436,25 @@ TEST(Playthrough, EachLeafOfDonFernandoSetsOnlyHisEntryAndStoresItsRepeat) {
     }
 }
 
+namespace {
+
+/// Preferences as an earlier run left them, written into a data folder.
+void Preferencias(const fs::path& dir, const std::vector<std::pair<std::string, int>>& claves) {
+    eng::Preferences p;
+    ASSERT_TRUE(p.open(dir / "preferences.json").ok());
+    for (const auto& [clave, valor] : claves)
+        p.setInt(clave, valor);
+    ASSERT_TRUE(p.flush().ok());
+}
+
+/// A later run in English with a save file on disk; "Reint" as given.
+void ConGuardado(const fs::path& dir, int reint) {
+    Preferencias(dir, {{"idioma", 1}, {"PrimeraVez", 1}, {"Reint", reint}});
+    std::ofstream(dir / "UlbrentezaSave.es3") << "{}";
+}
+
+} // namespace
+
 // ---- the creature -------------------------------------------------------------------------
 
 namespace {
@@ -434,6 +493,68 @@ size_t count(const std::string& text, const std::string& what) {
 }
 
 } // namespace
+
+TEST(MenuPlaythrough, AFirstRunGoesThroughThePickerAndTheNoticesToNewGame) {
+    Outcome r = playMenu("menu_first_run.txt", "menu_first", 3000);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& picked = r.steps["picked.json"];
+    EXPECT_EQ(picked["menu"]["LangIndex"], 1);
+    EXPECT_EQ(picked["prefs"]["idioma"], 1);
+    EXPECT_EQ(picked["menu"]["NECESITAIDIOMA"], true) << "held until the picker has faded out";
+    const eng::Json& prompt = r.steps["prompt.json"];
+    EXPECT_EQ(prompt["menu"]["primeraVez"], true);
+    EXPECT_EQ(prompt["menu"]["NECESITAIDIOMA"], false);
+    EXPECT_EQ(prompt["menu"]["MenuCamState"], 0);
+    // Picker, 1 s fade-out, 10 s of notices, the logo: the prompt comes after some 15 s.
+    EXPECT_GT(prompt["time"].get<double>(), 14);
+    const eng::Json& fin = r.dump["menu"];
+    EXPECT_EQ(fin["active"], false) << "the menu is off once it has handed over";
+    EXPECT_EQ(fin["openingStarts"], eng::Json::array({1.0}));
+    EXPECT_EQ(fin["ParteHistoria"], 0);
+    EXPECT_EQ(fin["loads"], eng::Json::array());
+    EXPECT_EQ(r.dump["prefs"]["PrimeraVez"], 1);
+}
+
+TEST(MenuPlaythrough, ALaterRunWithASaveGoesStraightToThePromptAndLoads) {
+    Outcome r = playMenu("menu_load.txt", "menu_load", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 0); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& prompt = r.steps["prompt.json"];
+    EXPECT_EQ(prompt["menu"]["primeraVez"], false);
+    EXPECT_LT(prompt["time"].get<double>(), 6.5) << "no picker and no notices";
+    EXPECT_EQ(r.dump["menu"]["active"], false);
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array({1.0})) << "the stored volume";
+    EXPECT_EQ(r.dump["menu"]["openingStarts"], eng::Json::array());
+}
+
+TEST(MenuPlaythrough, PauseThenExitToMenuReloadsIntoTheMenu) {
+    Outcome r = playMenu("pause_exit.txt", "pause_exit", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 1); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const eng::Json& paused = r.steps["paused.json"];
+    EXPECT_EQ(paused["menu"]["loads"], eng::Json::array({-1.0})) << "the shortcut's load";
+    EXPECT_EQ(paused["menu"]["active"], false);
+    EXPECT_EQ(paused["pause"]["estaPausado"], true);
+    EXPECT_EQ(paused["timeScale"], 0.0);
+    // The reloaded scene: time runs, the menu plays its opening and nothing is loaded.
+    EXPECT_EQ(r.dump["timeScale"], 1.0);
+    EXPECT_EQ(r.dump["pause"]["estaPausado"], false);
+    EXPECT_EQ(r.dump["menu"]["active"], true);
+    EXPECT_EQ(r.dump["menu"]["MenuCamState"], 0);
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array());
+    EXPECT_EQ(r.dump["prefs"]["Reint"], 0);
+}
+
+TEST(MenuPlaythrough, PauseThenLoadFromTheLastSaveReloadsStraightIntoTheSave) {
+    Outcome r = playMenu("pause_reload.txt", "pause_reload", 2000,
+                         [](const fs::path& dir) { ConGuardado(dir, 1); });
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.dump["timeScale"], 1.0);
+    EXPECT_EQ(r.dump["menu"]["active"], false) << "no menu";
+    EXPECT_EQ(r.dump["menu"]["loads"], eng::Json::array({-1.0})) << "the reloaded scene loaded";
+    EXPECT_EQ(r.dump["prefs"]["Reint"], 0) << "written back by the menu";
+    EXPECT_EQ(r.dump["pause"]["estaPausado"], false);
+}
 
 TEST(Playthrough, TheFirstAmbushOnTheChaseRoadBringsTheCreatureOutChasing) {
     Outcome r = playCreature("CreatureChase", "creature_chase.txt", 3000, "chase");

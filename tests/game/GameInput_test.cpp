@@ -168,7 +168,8 @@ TEST_F(GameInputTest, PadTriggersStepTheWheelAndTheRightStickLooksOnGameTime) {
 
     rig.device.setStick(pad, eng::Stick::Right, {1, 1});
     rig.step();
-    eng::Vec2 full = rig.engine.system<eng::InputSystem>()->currentGamepad()->stick(eng::Stick::Right);
+    eng::Vec2 full =
+        rig.engine.system<eng::InputSystem>()->currentGamepad()->stick(eng::Stick::Right);
     EXPECT_FLOAT_EQ(input->HorizontalMouse, 2 * full.x * test::kFrame);
     EXPECT_FLOAT_EQ(input->VerticalMouse, 1.2f * full.y * test::kFrame);
     eng::Time::setTimeScale(0);

@@ -104,5 +104,4 @@ TEST_F(LocomotionTest, NoJumpWithoutGroundAndNoMovementOrFallWhileDisabled) {
     EXPECT_LT(pos().y, 5);
 }
 
-
 } // namespace

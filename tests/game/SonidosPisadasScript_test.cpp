@@ -62,7 +62,6 @@ TEST(SonidosPisadas, WithoutASourceOrAGroundProbeItIsALoggedErrorNotACrash) {
         1);
 }
 
-
 class FootstepsTest : public test::MainSceneTest {
 protected:
     SonidosPisadasScript* steps = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// The main scene as the game loads it (tests/fixtures/game/main.json includes it whole), with
-// every service headless and the scripted keyboard and mouse, stepped at 60 frames a second.
+// The main scene in play (tests/fixtures/game/play.json: the scene whole with its menu's object
+// off), with every service headless and the scripted keyboard and mouse, stepped at 60 frames a
+// second. MenuSceneTest starts it as the game does (main.json), in the main menu.
 #include "fixtures/game/game_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@ protected:
     eng::ScriptedDevice* device = &rig.device;
 
     /// The services the scene runs on: headless, 1280 x 720 unless a test asks otherwise.
-    explicit MainSceneTest(const eng::ServiceOptions& options = {}) : rig("main", options) {}
+    explicit MainSceneTest(const eng::ServiceOptions& options = {},
+                           const std::string& fixture = "play")
+        : rig(fixture, options) {}
 
     void SetUp() override { rig.start(); }
     void step(int frames = 1) { rig.step(frames); }

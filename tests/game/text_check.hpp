@@ -20,6 +20,7 @@ inline const std::set<std::string_view>& ComoElIngles() {
         "> ", // the glyph's closing bracket and a space: the prompt the note's line follows
         "Regular",       // the fair-health word, one word in Spanish, English and Portuguese
         "Santo Antonio", // the village's own name on the map
+        "Version ",      // the word before the version number, the same in several languages
     };
     return tokens;
 }

@@ -12,18 +12,26 @@
 #include "Scripts/Player/MasterPlayer.hpp"
 #include "Scripts/UI/DecisionesScript.hpp"
 #include "Scripts/UI/DialogScript.hpp"
+#include "Scripts/UI/Menus/CambiarIdiomaScript.hpp"
+#include "Scripts/UI/Menus/MainMenuScript.hpp"
+#include "Scripts/UI/Menus/PauseScript.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/services.hpp"
 #include "engine/core/core.hpp"
+#include "engine/input/scripted_device.hpp"
+#include "engine/persist/preferences.hpp"
 #include "engine/persist/storage_paths.hpp"
 #include "engine/render/png.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 #include <SDL2/SDL.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -70,9 +78,12 @@ struct Window {
 };
 
 /// The game's services in a real window, with a scene loaded; `run` steps it and poses it,
-/// then the last frame is written to NAME.png and read back.
-Shot windowShot(const std::string& name, const std::string& scene,
-                const std::function<bool(eng::Engine&)>& run, const Window& window = {}) {
+/// driving the scripted device when it needs keys, then the last frame is written to NAME.png
+/// and read back. The main scene shows play: its menu's object is switched off before it
+/// starts, as a new game leaves it, unless `menu` asks for the main menu.
+using Run = std::function<bool(eng::Engine&, eng::ScriptedDevice&)>;
+Shot windowShot(const std::string& name, const std::string& scene, const Run& run,
+                const Window& window = {}, bool menu = false) {
     fs::path dir = shotsDir();
     fs::remove_all(dir / "data"); // every shot starts as a first run
     eng::StoragePaths::setOverride(dir / "data");
@@ -95,7 +106,10 @@ Shot windowShot(const std::string& name, const std::string& scene,
         if (!services.ok()) return shot;
         eng::Status s = engine.loadSceneNow(scene);
         EXPECT_TRUE(s.ok()) << s.message();
-        if (!s.ok() || !run(engine)) return shot;
+        if (!s.ok()) return shot;
+        if (eng::GameObject* m = engine.scene()->findById("mainMenu"); m && !menu)
+            m->SetActive(false);
+        if (!run(engine, *services->scripted)) return shot;
         auto* render = engine.system<eng::render::RenderSystem>();
         EXPECT_TRUE(render->saveScreenshot(shot.path.string()).ok());
         engine.shutdown();
@@ -104,6 +118,12 @@ Shot windowShot(const std::string& name, const std::string& scene,
     EXPECT_TRUE(img.ok());
     if (img.ok()) shot.image = std::move(img.value());
     return shot;
+}
+
+Shot windowShot(const std::string& name, const std::string& scene,
+                const std::function<bool(eng::Engine&)>& run, const Window& window = {}) {
+    return windowShot(
+        name, scene, [&](eng::Engine& e, eng::ScriptedDevice&) { return run(e); }, window);
 }
 
 void steps(eng::Engine& engine, int n) {
@@ -332,4 +352,114 @@ TEST(GameWindow, AWhipHitFlashesTheScreenRed) {
     float green = channel(hit.image, 1, 0.f, 0.f, 1.f, 1.f);
     EXPECT_GT(red, redBefore + 0.1f) << hit.path;
     EXPECT_GT(red, 2 * green) << hit.path;
+}
+
+namespace {
+
+/// Mean difference of the three channels from their mean over a box: 0 for a grey picture.
+float colour(const eng::render::Image2D& img, float x0, float y0, float x1, float y1) {
+    return std::fabs(channel(img, 2, x0, y0, x1, y1) - channel(img, 0, x0, y0, x1, y1));
+}
+
+/// Mean brightness difference of two pictures over a box.
+float change(const eng::render::Image2D& a, const eng::render::Image2D& b, float x0, float y0,
+             float x1, float y1) {
+    double sum = 0;
+    size_t n = 0;
+    for (int y = int(y0 * a.height); y < int(y1 * a.height); ++y)
+        for (int x = int(x0 * a.width); x < int(x1 * a.width); ++x, ++n)
+            sum += std::fabs(luma(a, x, y) - luma(b, x, y));
+    return n ? float(sum / double(n)) : 0.f;
+}
+
+/// The main menu of a first run in the window, its screens one after another: the picker
+/// (choosing `language`), the signs, statistics, information, options and the grey pause,
+/// each written to menu_<language>_<screen>.png and read back.
+std::map<std::string, eng::render::Image2D> menuShots(int language) {
+    std::map<std::string, eng::render::Image2D> shots;
+    const fs::path dir = shotsDir();
+    auto take = [&](eng::Engine& engine, const std::string& screen) {
+        const fs::path file = dir / ("menu_" + std::to_string(language) + "_" + screen + ".png");
+        EXPECT_TRUE(engine.system<eng::render::RenderSystem>()->saveScreenshot(file.string()).ok());
+        auto img = eng::render::readPng(file.string());
+        EXPECT_TRUE(img.ok()) << file;
+        if (img.ok()) shots[screen] = std::move(img.value());
+    };
+    auto until = [](eng::Engine& engine, const std::function<bool()>& done) {
+        for (int i = 0; i < 60 * 40 && !done(); ++i)
+            steps(engine, 1);
+        return done();
+    };
+    eng::Preferences::shared().clear(); // what earlier shots stored: this is a first run
+    windowShot(
+        "menu_" + std::to_string(language), "Main",
+        [&](eng::Engine& engine, eng::ScriptedDevice& device) {
+            MainMenuScript* menu = first<MainMenuScript>(engine);
+            PauseScript* pausa = first<PauseScript>(engine);
+            CambiarIdiomaScript* picker = first<CambiarIdiomaScript>(engine);
+            if (!until(engine,
+                       [&] { return !picker->Btns.empty() && picker->Btns[0]->interactable; }))
+                return false;
+            take(engine, "picker");
+            picker->Btns[size_t(language)]->press();
+            if (!until(engine, [&] { return menu->PressAnyKey->gameObject().activeInHierarchy(); }))
+                return false;
+            device.setKeyboardPresent(true);
+            device.press(eng::Key::Space);
+            steps(engine, 2);
+            device.release(eng::Key::Space);
+            if (!until(engine, [&] { return menu->BotonesMenu[1]->activeSelf(); })) return false;
+            take(engine, "signs");
+            struct Screen {
+                const char* name;
+                void (MainMenuScript::*go)();
+                void (MainMenuScript::*back)();
+            } screens[] = {
+                {"statistics", &MainMenuScript::IrEstadisticas,
+                 &MainMenuScript::RegresarEstadisticas},
+                {"information", &MainMenuScript::IrInformacion,
+                 &MainMenuScript::RegresarInformacion},
+                {"options", &MainMenuScript::IrOpciones, &MainMenuScript::RegresarOpciones}};
+            for (const Screen& sc : screens) {
+                (menu->*sc.go)();
+                steps(engine, 75);
+                take(engine, sc.name);
+                (menu->*sc.back)();
+                steps(engine, 75);
+            }
+            // The pause over the same view: grey, with its sheet.
+            first<MasterPlayer>(engine)->puedePausar = true;
+            pausa->PonerPausa();
+            pausa->GenerateText();
+            steps(engine, 45);
+            take(engine, "pause");
+            return true;
+        },
+        {}, true);
+    return shots;
+}
+
+void expectMenuShots(int language) {
+    auto shots = menuShots(language);
+    ASSERT_EQ(shots.size(), 6u);
+    const auto& signs = shots["signs"];
+    EXPECT_GT(ink(signs, 0.1f, 0.2f, 0.9f, 0.5f), 0.002f) << "the sign labels";
+    EXPECT_GT(colour(signs, 0, 0.8f, 1, 1), 0.03f) << "the sky has its colour";
+    for (const char* screen : {"picker", "statistics", "information", "options"}) {
+        EXPECT_GT(change(shots[screen], signs, 0.1f, 0.1f, 0.9f, 0.9f), 0.03f) << screen;
+        EXPECT_GT(ink(shots[screen], 0.1f, 0.75f, 0.9f, 1), 0.003f) << screen << ": a title";
+    }
+    const auto& pause = shots["pause"];
+    EXPECT_LT(colour(pause, 0, 0.8f, 0.25f, 1), 0.01f) << "the view behind the sheet is grey";
+    EXPECT_GT(ink(pause, 0.35f, 0.2f, 0.65f, 0.8f), 0.003f) << "the sheet's labels";
+}
+
+} // namespace
+
+TEST(GameWindow, MenuScreensAndTheGreyPauseInEnglish) {
+    expectMenuShots(1);
+}
+
+TEST(GameWindow, MenuScreensAndTheGreyPauseInKorean) {
+    expectMenuShots(9);
 }

@@ -1,0 +1,3 @@
+#include "Controllers/SaveController.hpp"
+
+ENG_REGISTER(SaveController)
