@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,32 @@ const char* buildVersion() {
     return ULB_VERSION;
 }
 
+namespace {
+struct GameSwitch {
+    std::string name, help;
+};
+std::vector<GameSwitch>& gameSwitches() {
+    static std::vector<GameSwitch> list;
+    return list;
+}
+const GameSwitch* findSwitch(const std::string& arg) {
+    for (const GameSwitch& g : gameSwitches())
+        if (arg == "--" + g.name) return &g;
+    return nullptr;
+}
+} // namespace
+
+bool AppOptions::hasSwitch(const std::string& name) const {
+    return std::find(switches.begin(), switches.end(), name) != switches.end();
+}
+
 std::string usage() {
+    std::string game;
+    for (const GameSwitch& g : gameSwitches()) {
+        std::string left = "  --" + g.name;
+        left.resize(std::max<size_t>(left.size() + 1, 23), ' ');
+        game += left + g.help + "\n";
+    }
     return "usage: ulbrenteza [options]\n"
            "  --help               show this help and exit\n"
            "  --version            print the version and exit\n"
@@ -47,7 +73,26 @@ std::string usage() {
            "  --screenshot FILE    write the last frame to a PNG file\n"
            "  --input-script FILE  drive the game from a scripted input file\n"
            "  --dump-state FILE    write a JSON snapshot of the game state at exit\n"
-           "  --load-save          load the saved game as soon as the main scene starts\n";
+           "  --load-save          load the saved game as soon as the main scene starts\n" +
+           game;
+}
+
+void addSwitch(const std::string& name, const std::string& help) {
+    static const char* engineOwn[] = {"help",     "version",    "headless",     "frames",
+                                      "fixed-dt", "seed",       "data-dir",     "scene",
+                                      "assets",   "width",      "height",       "fullscreen",
+                                      "gles",     "screenshot", "input-script", "dump-state",
+                                      "load-save"};
+    for (const char* own : engineOwn)
+        if (name == own) {
+            Log::error("switch --" + name + " is the engine's own");
+            return;
+        }
+    if (findSwitch("--" + name)) {
+        Log::error("switch --" + name + " is registered twice");
+        return;
+    }
+    gameSwitches().push_back({name, help});
 }
 
 namespace {
@@ -132,6 +177,8 @@ Result<AppOptions> parseCommandLine(const std::vector<std::string>& args) {
                 o.dumpState = v;
             else
                 o.scene = v;
+        } else if (const GameSwitch* g = findSwitch(a)) {
+            if (!o.hasSwitch(g->name)) o.switches.push_back(g->name);
         } else {
             return Status::Error("unknown option '" + a + "'\n" + usage());
         }

@@ -31,7 +31,15 @@ struct AppOptions {
     bool fullscreen = false;
     bool gles = false;     // OpenGL ES 3.0 instead of desktop OpenGL
     bool loadSave = false; // the game restores its save once the first scene starts
+    /// The game's own switches given on the command line (addSwitch), without their "--".
+    std::vector<std::string> switches;
+    bool hasSwitch(const std::string& name) const;
 };
+
+/// Registers a switch of the game ("--name", no value) with its line of help, before
+/// runApplication parses the command line (from a constant at file scope). A name the engine
+/// already uses, or one registered twice, is refused with a logged error.
+void addSwitch(const std::string& name, const std::string& help);
 
 /// Parses argv (without argv[0]); an unknown option or a bad value is an error.
 Result<AppOptions> parseCommandLine(const std::vector<std::string>& args);

@@ -287,6 +287,37 @@ TEST(Playthrough, ByTouchAloneTheLampIsTakenAndTheInGameScreenOpensAndCloses) {
     EXPECT_EQ(after["ControlIndex"], 4) << "never left the touch scheme";
 }
 
+TEST(Playthrough, ANewGameBeginsInTheTavernAndTheLampOpensTheWayToThePort) {
+    // The opening is skipped; leaving the tavern waits for its doors.
+    Outcome r =
+        run("--scene Main --seed 7 --frames 2000 --new-game --input-script " +
+                quote((fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts/new_game.txt").string()),
+            "new_game");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.steps.count("start.json") && r.steps.count("lamp.json")) << r.output;
+    const eng::Json& start = r.steps["start.json"];
+    EXPECT_TRUE(start["story"]["HistoriaActiva"]);
+    EXPECT_EQ(start["story"]["ParteHistoria"], 0);
+    EXPECT_TRUE(start["story"]["BloqueadorSalidaTaberna"]) << "the exit is shut until the lamp";
+    EXPECT_FALSE(start["story"]["SalidaTaberna.puedeEntrar"]);
+    const std::string pathNotice = "Look for something to light up the path.<br><br><br>";
+    const std::string portNotice = "Go to the port.<br><br><br>";
+    for (const char* step : {"lamp.json", "state.json"}) {
+        const eng::Json& d = std::string(step) == "state.json" ? r.dump : r.steps[step];
+        SCOPED_TRACE(step);
+        EXPECT_EQ(d["player"]["Slot"][0], "Lampara");
+        EXPECT_TRUE(d["saved"]["story"]["StoryScript"]["cogioLampara"]);
+        EXPECT_EQ(d["saved"]["logPage"]["RegistroScript"]["RegistroContenido"],
+                  portNotice + pathNotice)
+            << "each notice once, newest first";
+        const eng::Json& mapa = d["saved"]["mapaImagen"]["MapaInteractivoScript"];
+        EXPECT_EQ(mapa["Objetivos"], eng::Json::parse("[true, false, false, false, false, false]"));
+        EXPECT_FALSE(d["story"]["BloqueadorSalidaTaberna"]);
+        EXPECT_TRUE(d["story"]["SalidaTaberna.puedeEntrar"]);
+        EXPECT_EQ(d["story"]["ParteHistoria"], 0);
+    }
+}
+
 TEST(Playthrough, TheInGameScreenEquipsDragsZoomsAndCloses) {
     Outcome r = play("screen.txt", "screen");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -1,4 +1,5 @@
 #include "engine/app/application.hpp"
+#include "engine/core/log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,24 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         EXPECT_NE(r.status().message().find(c.message), std::string::npos) << r.status().message();
         EXPECT_NE(r.status().message().find("usage:"), std::string::npos);
     }
+}
+
+TEST(CommandLine, TakesTheGamesOwnSwitchesAndRefusesClashingOnes) {
+    eng::addSwitch("test-switch", "a switch of the test");
+    eng::addSwitch("test-other", "another one");
+    auto r = parseCommandLine({"--test-switch", "--headless", "--test-switch"});
+    ASSERT_TRUE(r.ok()) << r.status().message();
+    EXPECT_TRUE(r->hasSwitch("test-switch"));
+    EXPECT_FALSE(r->hasSwitch("test-other"));
+    EXPECT_EQ(r->switches.size(), 1u) << "given twice, listed once";
+    EXPECT_TRUE(r->headless);
+    EXPECT_NE(eng::usage().find("--test-switch"), std::string::npos);
+    EXPECT_NE(eng::usage().find("a switch of the test"), std::string::npos);
+    EXPECT_FALSE(parseCommandLine({"--test-switc"}).ok());
+
+    int antes = eng::Log::errorCount();
+    eng::addSwitch("headless", "the engine's own");
+    eng::addSwitch("test-switch", "again");
+    EXPECT_EQ(eng::Log::errorCount(), antes + 2);
+    EXPECT_EQ(parseCommandLine({"--headless"})->switches.size(), 0u);
 }

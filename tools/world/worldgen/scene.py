@@ -126,6 +126,26 @@ def nav_surface(settings, layers):
     return c
 
 
+def audio_source(clip, loop=False, play_on_awake=False, spatial=1.0, max_distance=60):
+    return {"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": play_on_awake,
+            "spatialBlend": num(spatial), "maxDistance": num(max_distance)}
+
+
+def animator(controller):
+    return {"type": "Animator", "controller": controller}
+
+
+def bridge_controller():
+    """The first bridge's collapse (PuenteRotoController); the story keeps it on until then."""
+    return {"type": "PuenteRotoController"}
+
+
+def story_line_box(dialogo_id, lines, story="@story", dialog="@dialogBox", lang="@gameServices"):
+    """A trigger box that says one line once, recorded in StoryScript.Dialogos[dialogo_id]."""
+    return {"type": "nuevoDialogoColisionStory", "story": story, "dialog": dialog, "lang": lang,
+            "dialogoID": dialogo_id, "dialogoLangs": lines}
+
+
 def text_label(text, color, height):
     return {"type": "TextLabel3D", "text": text, "color": color, "height": num(height)}
 

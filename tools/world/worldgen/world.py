@@ -29,7 +29,8 @@ def generate():
             objects, comment + "\n" + HEADER % "areas/ground.py")
     for mod in AREAS:
         rel = mod.FILE
-        include.append("world/" + rel)
+        if getattr(mod, "IN_WORLD", True):
+            include.append("world/" + rel)
         files["scenes/world/" + rel] = S.write_scene(
             mod.build(w), mod.COMMENT + "\n" + HEADER % ("areas/" + mod.__name__.split(".")[-1]
                                                          + ".py"))

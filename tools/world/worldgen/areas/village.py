@@ -72,7 +72,8 @@ def bridge(w):
            S.box(w.id("bridge.blocker"), (400.15, y + 1.25, 1545), (0.3, 2.5, DECK_Z1 - DECK_Z0),
                  C["darkwood"], name="PuenteRotoBloqueador", active=False),
            S.obj(w.id("bridge.controller"), "PuenteRotoController", pos=(393, 58, 1545),
-                 layer=S.TRIGGERS, components=[S.box_collider((34, 6, 10), trigger=True)])]
+                 layer=S.TRIGGERS, components=[S.box_collider((34, 6, 10), trigger=True),
+                                               S.bridge_controller()])]
     # The pieces sit in world space under a parent at the bridge's middle.
     for p in pieces:
         p["position"][0] -= 390

@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneVeterano.hpp"
+
+ENG_REGISTER(CutsceneVeterano)

@@ -1,0 +1,3 @@
+#include "Cutscenes/PuenteRotoController.hpp"
+
+ENG_REGISTER(PuenteRotoController)
