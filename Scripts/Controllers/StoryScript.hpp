@@ -13,6 +13,9 @@ public:
     static constexpr int MinDialogos = 39;
 
     std::vector<bool> Dialogos;
+    // Read by the minigames (the story will own and save them).
+    bool abrioPortonCementerio = false;
+    bool reparoBote = false;
 
     void ComenzarHistoria() {}
 
