@@ -4,6 +4,7 @@
 #include "Controllers/LangController.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "Puzzles/ClavoCommunicator.hpp"
+#include "Puzzles/MartilloUIScript.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
@@ -68,6 +69,11 @@ void MartillarClavosScript::Start() {
     }
 }
 
+eng::GameObject* MartillarClavosScript::CursorPrincipal() const {
+    auto* cursor = getInChildren<MartilloUIScript>();
+    return cursor ? &cursor->gameObject() : nullptr;
+}
+
 void MartillarClavosScript::OnEnable() {
     if (!grabado_) PrimeraVez();
 }
@@ -96,7 +102,7 @@ void MartillarClavosScript::NuevoClavo(int cualVertical, eng::GameObject* Horizo
 }
 
 eng::Routine MartillarClavosScript::ColocarClavo(int cualVertical,
-                                                  eng::Ref<eng::GameObject> clavo) {
+                                                 eng::Ref<eng::GameObject> clavo) {
     co_await eng::NextFrame();
     if (clavo) {
         if (auto* img = Imagen(clavo.get())) img->setEnabled(false);

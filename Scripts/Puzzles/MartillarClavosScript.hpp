@@ -48,6 +48,9 @@ public:
 
     static void Reflect(eng::ClassBuilder<MartillarClavosScript>& c);
 
+protected:
+    eng::GameObject* CursorPrincipal() const override;
+
 private:
     void PrimeraVez();
     void Pintar(size_t slot);

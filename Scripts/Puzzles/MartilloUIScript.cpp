@@ -12,8 +12,9 @@
 ENG_REGISTER(MartilloUIScript)
 
 void MartilloUIScript::Reflect(eng::ClassBuilder<MartilloUIScript>& c) {
-    c.field("input", static_cast<GameInput* MartilloUIScript::*>(&MartilloUIScript::input))
-        .field("velocidadMando", static_cast<float MartilloUIScript::*>(&MartilloUIScript::velocidadMando))
+    c.field("input", static_cast<GameInput * MartilloUIScript::*>(&MartilloUIScript::input))
+        .field("velocidadMando",
+               static_cast<float MartilloUIScript::*>(&MartilloUIScript::velocidadMando))
         .field("MartillazoSound", &MartilloUIScript::MartillazoSound, eng::Optional)
         .field("MartillazoBox", &MartilloUIScript::MartillazoBox)
         .method("MoverTactil", &MartilloUIScript::MoverTactil)

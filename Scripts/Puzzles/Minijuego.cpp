@@ -35,6 +35,15 @@ void Minijuego::Cerrar(eng::Call& guardado, bool devolverMovimiento, bool invoca
     gameObject().SetActive(false);
 }
 
+void Minijuego::Update() {
+    eng::ui::EventSystem* es = eng::ui::EventSystem::current();
+    eng::GameObject* cursor = CursorPrincipal();
+    if (!es || !cursor) return;
+    eng::GameObject* sel = es->currentSelectedGameObject();
+    if (sel && sel->transform().isChildOf(transform())) return;
+    es->setSelectedGameObject(cursor);
+}
+
 void Minijuego::Invocar(const eng::Call& c) {
     if (!c.empty()) c();
 }

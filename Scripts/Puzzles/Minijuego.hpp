@@ -30,18 +30,23 @@ public:
     LangController* lang = nullptr;
 
     virtual void Reiniciar() = 0;
+    /// Keeps the selection on the overlay: nothing selected, or a widget outside it, gives
+    /// the selection to the cursor.
+    void Update() override;
 
 protected:
     template <typename C> static void ReflectComunes(eng::ClassBuilder<C>& c) {
-        c.field("master", static_cast<MasterPlayer* C::*>(&C::master))
-            .field("input", static_cast<GameInput* C::*>(&C::input))
-            .field("lang", static_cast<LangController* C::*>(&C::lang));
+        c.field("master", static_cast<MasterPlayer * C::*>(&C::master))
+            .field("input", static_cast<GameInput * C::*>(&C::input))
+            .field("lang", static_cast<LangController * C::*>(&C::lang));
     }
     /// Takes control from the player, keeps `alTerminar` in `guardado` and shows the overlay.
     void Abrir(eng::Call& guardado, eng::Call alTerminar);
     /// Resets the board, runs the kept callback when `invocar`, gives control back as the
     /// header says, forgets the callback and hides the overlay.
     void Cerrar(eng::Call& guardado, bool devolverMovimiento, bool invocar = false);
+    /// The cursor the overlay keeps selected.
+    virtual eng::GameObject* CursorPrincipal() const = 0;
     /// Runs a set callback; an empty one is skipped.
     static void Invocar(const eng::Call& c);
 };

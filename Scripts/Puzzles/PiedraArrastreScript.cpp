@@ -10,8 +10,9 @@
 ENG_REGISTER(PiedraArrastreScript)
 
 void PiedraArrastreScript::Reflect(eng::ClassBuilder<PiedraArrastreScript>& c) {
-    c.field("input", static_cast<GameInput* PiedraArrastreScript::*>(&PiedraArrastreScript::input))
-        .field("velocidadMando", static_cast<float PiedraArrastreScript::*>(&PiedraArrastreScript::velocidadMando));
+    c.field("input", static_cast<GameInput * PiedraArrastreScript::*>(&PiedraArrastreScript::input))
+        .field("velocidadMando",
+               static_cast<float PiedraArrastreScript::*>(&PiedraArrastreScript::velocidadMando));
 }
 
 void PiedraArrastreScript::Start() {

@@ -1,10 +1,10 @@
 #include "Puzzles/QuiebraCadenasScript.hpp"
 
 #include "Controllers/GameInput.hpp"
-#include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
-#include "Player/MasterPlayer.hpp"
 #include "Controllers/TextData.hpp"
+#include "Player/MasterPlayer.hpp"
+#include "Puzzles/PiedraArrastreScript.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -47,6 +47,11 @@ void QuiebraCadenasScript::Start() {
         eng::Log::error(donde + ": field 'diferenciaFuerza' must be above 0");
 }
 
+eng::GameObject* QuiebraCadenasScript::CursorPrincipal() const {
+    auto* cursor = getInChildren<PiedraArrastreScript>();
+    return cursor ? &cursor->gameObject() : nullptr;
+}
+
 void QuiebraCadenasScript::OnEnable() {
     if (auto* sonido = get<eng::AudioSource>()) sonido->play();
     if (!grabado_) PrimeraVez();
@@ -56,7 +61,8 @@ void QuiebraCadenasScript::PrimeraVez() {
     grabado_ = true;
     for (eng::GameObject* cadena : Cadenas) {
         CadenasStartPos.push_back(cadena ? cadena->transform().localPosition() : eng::Vec3(0));
-        CadenasStartRot.push_back(cadena ? cadena->transform().localRotation() : eng::Quat(1, 0, 0, 0));
+        CadenasStartRot.push_back(cadena ? cadena->transform().localRotation()
+                                         : eng::Quat(1, 0, 0, 0));
     }
     saludInicial = CandadoSalud;
     if (CandadoHolder) CandHolderAnim = CandadoHolder->get<eng::Animator>();

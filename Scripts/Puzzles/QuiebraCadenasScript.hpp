@@ -50,6 +50,9 @@ public:
 
     static void Reflect(eng::ClassBuilder<QuiebraCadenasScript>& c);
 
+protected:
+    eng::GameObject* CursorPrincipal() const override;
+
 private:
     void PrimeraVez();
     void Soltar(eng::GameObject& pieza);

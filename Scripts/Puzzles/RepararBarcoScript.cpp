@@ -82,5 +82,6 @@ void RepararBarcoScript::GastarClavos() {
 void RepararBarcoScript::GenerateText() {
     int idioma = lang->LangIndex;
     if (auto t = textos_.text("necObjs", idioma)) necObjs = std::string(*t);
-    if (auto t = textos_.text("presRepr", idioma)) presRepr = input->InteractGeneric + std::string(*t);
+    if (auto t = textos_.text("presRepr", idioma))
+        presRepr = input->InteractGeneric + std::string(*t);
 }
