@@ -70,7 +70,8 @@ TEST_F(QuiebraCadenasTest, WithAStoneTheOverlayTakesControl) {
     EXPECT_FALSE(Cursor::Bloqueado());
     EXPECT_EQ(rig.get<eng::ui::Text>("candadoTitulo").text, "Break the padlock");
     EXPECT_EQ(rig.get<eng::ui::Text>("candadoVolverTexto").text, "Back");
-    EXPECT_EQ(eng::ui::EventSystem::current()->currentSelectedGameObject(), &rig.obj("piedraCursor"))
+    EXPECT_EQ(eng::ui::EventSystem::current()->currentSelectedGameObject(),
+              &rig.obj("piedraCursor"))
         << "the overlay keeps its cursor selected";
 }
 
@@ -81,8 +82,8 @@ TEST_F(QuiebraCadenasTest, StrikesAreStrongAboveTheThresholdAlongEitherAxis) {
         bool strong;
     };
     // diferenciaFuerza is 18 in the scene; a third of it with the pad.
-    const Row rows[] = {{false, 18, 0, false}, {false, 18.5f, 0, true}, {false, 0, -19, true},
-                        {false, -10, 10, false}, {true, 6, 0, false},   {true, 0, 7, true},
+    const Row rows[] = {{false, 18, 0, false},   {false, 18.5f, 0, true}, {false, 0, -19, true},
+                        {false, -10, 10, false}, {true, 6, 0, false},     {true, 0, 7, true},
                         {true, -7, 0, true}};
     open();
     for (const Row& r : rows) {
