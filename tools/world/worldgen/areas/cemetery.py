@@ -8,8 +8,9 @@ from ..templates import C
 FILE = "cemetery.json"
 COMMENT = """
 The cemetery (ground 58), walls x 690-760, z 1238-1298. The gate in the east wall
-(760, 58, 1268) has two closed leaves of its own; portonCemen (inactive) holds the chains and
-the padlock and is not their parent. The crypt's entrance (707, 58, 1270) faces east."""
+(760, 58, 1268) has two closed leaves of its own; portonCemen, with the chains and the padlock,
+is a game object of scenes/puzzles/world.json and not their parent. The crypt's entrance
+(707, 58, 1270) faces east."""
 
 X0, X1, Z0, Z1 = 690.0, 760.0, 1238.0, 1298.0
 GATE_HALF = 3.0
@@ -21,35 +22,17 @@ def walls_and_gate(w):
     gaps = arc_gap(OUTLINE, True, [((X1, gz), GATE_HALF)])
     out = wall_run(w, "cm.wall", OUTLINE, 2.4, 0.6, gaps=gaps, closed=True, max_len=10)
     y = L.CEMETERY_GATE[1]
-    leaves = []
     for n, d in enumerate((-1, 1)):
         out.append(S.box(w.id("cm.gate_pillar%d" % n), (X1, y + 1.6, gz + d * (GATE_HALF + 0.4)),
                          (0.9, 3.2, 0.9), C["darkstone"], layer=S.ROCK))
         # Each leaf hinges on its pillar; closed, the two meet in the middle.
-        leaves.append(w.id("cm.gate_leaf%d" % n))
-        leaf = S.box(leaves[-1], (X1, y + 1.3, gz + d * GATE_HALF / 2),
+        leaf = S.box(w.id("cm.gate_leaf%d" % n), (X1, y + 1.3, gz + d * GATE_HALF / 2),
                      (0.15, 2.6, GATE_HALF), C["iron"], layer=S.METAL,
                      name="HojaPortonCementerio%d" % n)
         # "Abrir" swings the leaf inwards and leaves it open.
         leaf["components"].append(
             {"type": "Animator", "controller": "PortonHoja" + ("Izq" if d < 0 else "Der")})
         out.append(leaf)
-    chains = [S.shape("chain%d" % n, "box", (0.15, 1.3 + 0.25 * n, 0), (0.08, 0.08, 1.6),
-                      C["iron"]) for n in range(3)]
-    chains.append(S.shape("padlock", "box", (0.22, 1.25, 0), (0.12, 0.25, 0.2), C["gold"]))
-    porton = w.id("cm.porton")
-    gate = {"type": "PortonCementerioScript", "master": "@player", "lang": "@gameServices",
-            "input": "@gameServices", "dialog": "@dialogBox", "story": "@story",
-            "Cadenas": "@candadoOverlay",
-            "PuertasAnims": ["@" + leaf for leaf in leaves],
-            "PuertaAbriendoSound": "@" + porton,
-            "CadenasProps": ["@%s.%s" % (porton, c["id"]) for c in chains]}
-    out.append(S.obj(porton, "portonCemen", pos=(X1, y, gz), active=False,
-                     layer="Interactable", tag="Interactable", children=chains, components=[
-                         S.box_collider((0.4, 2.6, 2 * GATE_HALF), center=(0.1, 1.3, 0)),
-                         {"type": "AudioSource", "clip": "mundo/porton_abriendo",
-                          "playOnAwake": False},
-                         gate]))
     return out
 
 

@@ -33,25 +33,12 @@ def dock(w):
     return out
 
 
-def broken_boat(w):
-    """The boat to be repaired, moored at the dock's north side; using it starts the nail
-    minigame."""
-    repair = {"type": "RepararBarcoScript", "master": "@player", "lang": "@gameServices",
-              "input": "@gameServices", "story": "@story", "black": "@blackscreen",
-              "dialog": "@dialogBox", "martillarPuzzle": "@clavosOverlay",
-              "Martillo": "@martillo", "Clavos": "@clavos"}
-    return S.obj(w.id("repararBarco"), "repararBarco", pos=(1240, 44.8, 1652),
-                 layer="Interactable", tag="Interactable", components=[
-                     S.mesh_renderer("box", C["darkwood"]),
-                     S.box_collider((1, 1, 1)), repair], scale=(4.5, 0.9, 1.6))
-
-
 HOUSES = [((1180, 47, 1690), 180, "HouseLit"), ((1205, 47, 1695), 180, "House"),
           ((1170, 47, 1672), 90, "House"), ((1168, 47, 1650), 90, "HouseLit")]
 
 
 def build(w):
-    out = dock(w) + [broken_boat(w)]
+    out = dock(w)
     for n, (door, facing, tpl) in enumerate(HOUSES):
         out.append(house_for_door(w, "port.house%d" % n, door, facing, tpl))
     for n, (x, z, yaw) in enumerate(((1192, 1662, 0), (1205, 1672, 15))):
