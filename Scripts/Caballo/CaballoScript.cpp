@@ -22,7 +22,7 @@ ENG_REGISTER(CaballoScript)
 namespace {
 
 constexpr std::array<std::string_view, 10> kClaves = {
-    "Pregunta", "YaEsta",   "Estacion0", "Estacion1", "Estacion2",
+    "Pregunta",  "YaEsta",    "Estacion0", "Estacion1", "Estacion2",
     "Estacion3", "Estacion4", "Estacion5", "Estacion6", "Volver"};
 constexpr int Aviso = 1;
 constexpr int BotonVolver = 7;
@@ -162,5 +162,6 @@ eng::Routine CaballoScript::CaballoCoroutine(int donde) {
 void CaballoScript::GenerateText() {
     int idioma = lang->LangIndex;
     for (size_t i = 0; i < kClaves.size() && i < Txts.size(); ++i)
-        if (auto t = textos_.text(kClaves[i], idioma); t && Txts[i]) Txts[i]->text = std::string(*t);
+        if (auto t = textos_.text(kClaves[i], idioma); t && Txts[i])
+            Txts[i]->text = std::string(*t);
 }
