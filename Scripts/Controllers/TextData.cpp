@@ -181,3 +181,16 @@ std::optional<std::string_view> TextData::aliasOf(std::string_view key) const {
     if (it == aliases_.end()) return std::nullopt;
     return it->second;
 }
+
+std::optional<std::string_view> TextosComponente::text(std::string_view key, int langIndex) {
+    if (!datos_ && !fallo_) {
+        eng::Result<TextData> leido = TextData::ForComponent(component_, fields_);
+        if (leido)
+            datos_ = std::move(leido.value());
+        else
+            eng::Log::error(leido.status().message());
+        fallo_ = !leido;
+    }
+    if (!datos_) return std::nullopt;
+    return datos_->text(key, langIndex);
+}

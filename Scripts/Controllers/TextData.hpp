@@ -73,3 +73,19 @@ private:
     std::map<std::string, size_t, std::less<>> rowOf_;
     std::map<std::string, std::string, std::less<>> aliases_;
 };
+
+/// A component's texts, read from its file on first use. A failed read is logged once (file,
+/// key, language) and every later look-up finds nothing, so the fields keep what they hold.
+class TextosComponente {
+public:
+    TextosComponente(std::string_view component, std::vector<std::string_view> fields)
+        : component_(component), fields_(std::move(fields)) {}
+    /// The key's text in a language; nothing when the file failed or the index is outside 0-9.
+    std::optional<std::string_view> text(std::string_view key, int langIndex);
+
+private:
+    std::string component_;
+    std::vector<std::string_view> fields_;
+    std::optional<TextData> datos_;
+    bool fallo_ = false;
+};

@@ -40,6 +40,16 @@ TEST_F(MainSceneTest, PlayerStandsInTheTavernAndWalks) {
     EXPECT_NEAR(player().transform().position().y, 60, 0.15f);
 }
 
+TEST_F(MainSceneTest, TheChainedGateWaitsForThePartThreeAndTheBrokenBoatLies) {
+    step();
+    eng::Scene& scene = *engine.scene();
+    ASSERT_NE(scene.findById("cm.porton"), nullptr);
+    EXPECT_FALSE(scene.findById("cm.porton")->activeSelf());
+    EXPECT_FALSE(scene.findById("candadoOverlay")->activeSelf());
+    EXPECT_FALSE(scene.findById("clavosOverlay")->activeSelf());
+    EXPECT_TRUE(scene.findById("repararBarco")->activeSelf());
+}
+
 TEST_F(MainSceneTest, CrosshairAndPromptAnswerTheNote) {
     auto* ray = find<PlayerRaycast>("ray");
     auto* info = find<eng::ui::Text>("infoText");

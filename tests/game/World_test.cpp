@@ -441,7 +441,6 @@ TEST_F(WorldScene, StartsInTheStateThePlayBegins) {
     } const states[] = {{"PuenteRotoBloqueador", false},
                         {"ParedesBloqueadorasSantoAntonio", false},
                         {"BloqCaminoSantoAntonio", false},
-                        {"portonCemen", false},
                         {"BloqueadorAbuela", true},
                         {"puertaFinal", true},
                         {"PuertaTribu", true},

@@ -8,8 +8,9 @@ from ..templates import C
 FILE = "cemetery.json"
 COMMENT = """
 The cemetery (ground 58), walls x 690-760, z 1238-1298. The gate in the east wall
-(760, 58, 1268) has two closed leaves of its own; portonCemen (inactive) holds the chains and
-the padlock and is not their parent. The crypt's entrance (707, 58, 1270) faces east."""
+(760, 58, 1268) has two closed leaves of its own; portonCemen, with the chains and the padlock,
+is a game object of scenes/puzzles/world.json and not their parent. The crypt's entrance
+(707, 58, 1270) faces east."""
 
 X0, X1, Z0, Z1 = 690.0, 760.0, 1238.0, 1298.0
 GATE_HALF = 3.0
@@ -25,14 +26,13 @@ def walls_and_gate(w):
         out.append(S.box(w.id("cm.gate_pillar%d" % n), (X1, y + 1.6, gz + d * (GATE_HALF + 0.4)),
                          (0.9, 3.2, 0.9), C["darkstone"], layer=S.ROCK))
         # Each leaf hinges on its pillar; closed, the two meet in the middle.
-        out.append(S.box(w.id("cm.gate_leaf%d" % n), (X1, y + 1.3, gz + d * GATE_HALF / 2),
-                         (0.15, 2.6, GATE_HALF), C["iron"], layer=S.METAL,
-                         name="HojaPortonCementerio%d" % n))
-    chains = [S.shape("chain%d" % n, "box", (0.15, 1.3 + 0.25 * n, 0), (0.08, 0.08, 1.6),
-                      C["iron"]) for n in range(3)]
-    chains.append(S.shape("padlock", "box", (0.22, 1.25, 0), (0.12, 0.25, 0.2), C["gold"]))
-    out.append(S.obj(w.id("cm.porton"), "portonCemen", pos=(X1, y, gz), active=False,
-                     children=chains))
+        leaf = S.box(w.id("cm.gate_leaf%d" % n), (X1, y + 1.3, gz + d * GATE_HALF / 2),
+                     (0.15, 2.6, GATE_HALF), C["iron"], layer=S.METAL,
+                     name="HojaPortonCementerio%d" % n)
+        # "Abrir" swings the leaf inwards and leaves it open.
+        leaf["components"].append(
+            {"type": "Animator", "controller": "PortonHoja" + ("Izq" if d < 0 else "Der")})
+        out.append(leaf)
     return out
 
 
