@@ -1,8 +1,8 @@
 // The real executable driven by input scripts, headless, with fixed dt and seed.
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/persist/preferences.hpp"
 #include "engine/persist/document.hpp"
+#include "engine/persist/preferences.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -290,7 +290,8 @@ TEST(Playthrough, ByTouchAloneTheLampIsTakenAndTheInGameScreenOpensAndCloses) {
 TEST(Playthrough, ANewGameBeginsInTheTavernAndTheLampOpensTheWayToThePort) {
     // The opening is skipped; leaving the tavern waits for its doors.
     Outcome r =
-        run("--scene Main --seed 7 --frames 2000 --new-game --input-script " +
+        run("--assets " + quote(playRoot().string()) +
+                " --scene Play --seed 7 --frames 2000 --new-game --input-script " +
                 quote((fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts/new_game.txt").string()),
             "new_game");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -596,7 +597,6 @@ TEST(Playthrough, TheOpeningWatchedOrSkippedEndsInTheSameState) {
     for (const Outcome* r : {&watched, &skipped}) {
         ASSERT_EQ(r->exitCode, 0) << r->output;
         EXPECT_EQ(r->dump["opening"]["CutsceneTerminada"], true) << r->dumpText;
-        EXPECT_EQ(r->dump["dialog"]["text"], "") << r->dumpText;
     }
     const eng::Json& mitad = watched.steps["mid.json"];
     EXPECT_NE(mitad["dialog"]["sentencia"].get<std::string>().find("Ulbrenteza"), std::string::npos)

@@ -297,12 +297,12 @@ TEST_F(ConversacionTest, AShortDialogosArrayIsReportedAndNeverIndexedPast) {
 
 TEST(ConversacionEscena, ARigThatDoesNotFitTheFlagsIsAnErrorNamingObjectAndField) {
     std::vector<std::string> errores;
-    eng::Log::Sink antes = eng::Log::setSink([&](eng::LogLevel nivel, const std::string& linea) {
-        if (nivel == eng::LogLevel::Error) errores.push_back(linea);
-    });
-    test::GameScene escena("conversation_rigs");
-    escena.start();
-    eng::Log::setSink(antes);
+    {
+        test::LoggedErrors capturados;
+        test::GameScene escena("conversation_rigs");
+        escena.start();
+        errores = capturados.lines;
+    }
     const std::string esperados[] = {
         "NPC1Dial on 'SinCabeza': field 'animarCabeza' is set but the object has no HeadLookAt",
         "NPC1Dial on 'SinCuerpo': field 'animarCuerpo' is set but the object has no Animator",
