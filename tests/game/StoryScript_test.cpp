@@ -381,7 +381,7 @@ TEST_F(Story, TheLampOpensTheExitOnceAndTheDoorsOwnPassageIsNeverReArmed) {
 }
 
 TEST_F(Story, TheTavernDoorsNeverSave) {
-    for (const char* puerta : {"salidaTaberna", "entradaTaberna"})
+    for (const char* puerta : {"door1.in", "door1.out"})
         EXPECT_FALSE(find<EntradaInterioresScript>(puerta)->GUARDAR) << puerta;
 }
 
