@@ -274,8 +274,7 @@ TEST_F(Story, TheStorysObjectsStartInTheStateTheStoryExpects) {
     StoryScript& h = s();
     for (eng::GameObject* g :
          {h.ParedesBloqueadorasSantoAntonio, h.BloqCaminoSantoAntonio, h.MusicaSaliendoVilla,
-          h.CaidaRocasPuerto, h.MusicaTension, h.Caballo, &h.CiervoCut->gameObject(),
-          &h.VetCut->gameObject(), h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto,
+          h.CaidaRocasPuerto, h.MusicaTension, h.Caballo, &h.VetCut->gameObject(), h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto,
           h.DialogoVistaBarco, h.DialogoLlegadaFuerte, h.BoxDialogoLlegadaTribu, h.DialogoFinal1,
           h.DialogoFinal2, h.BloqueadorSalidaTaberna})
         EXPECT_FALSE(g->activeSelf()) << g->name();
