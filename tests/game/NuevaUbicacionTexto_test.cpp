@@ -18,7 +18,8 @@ protected:
     eng::ui::Text& label() { return *banner().textoUbicacion; }
     bool Visible() { return label().gameObject().activeSelf() && !label().text.empty(); }
     /// Long waits in half-second frames.
-    void Esperar(float s) { step(int(s * 2.f + 0.5f), 0.5f); }
+    // Steps of a third of a second, the longest frame the clock takes.
+    void Esperar(float s) { step(int(s * 3.f + 0.5f), 1.f / 3.f); }
 };
 
 TEST_F(BannerTest, ShowsOncePerVisitAndReArmsLongAfterLeaving) {
