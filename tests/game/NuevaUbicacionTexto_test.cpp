@@ -17,8 +17,7 @@ protected:
     eng::Collider& cuerpo() { return *object("player").get<eng::Collider>(); }
     eng::ui::Text& label() { return *banner().textoUbicacion; }
     bool Visible() { return label().gameObject().activeSelf() && !label().text.empty(); }
-    /// Long waits in half-second frames.
-    // Steps of a third of a second, the longest frame the clock takes.
+    /// Long waits in frames of a third of a second, the longest the clock takes.
     void Esperar(float s) { step(int(s * 3.f + 0.5f), 1.f / 3.f); }
 };
 
