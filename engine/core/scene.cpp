@@ -189,8 +189,15 @@ void Scene::teardown() {
     auto roots = roots_;
     for (GameObject* r : roots)
         if (!r->destroyed() && r->activeInHierarchy_) r->setActiveInHierarchy(false);
-    for (GameObject* r : roots)
-        if (!r->destroyed()) destroyNow(*r);
+    // Disable handlers may have made roots of children (an item dropped from the hand): destroy
+    // whatever is a root now, so that every object gets its OnDestroy before its storage goes.
+    while (!roots_.empty()) {
+        GameObject* r = roots_.back();
+        if (r->destroyed())
+            roots_.pop_back();
+        else
+            destroyNow(*r);
+    }
     objects_.clear();
     roots_.clear();
     byId_.clear();

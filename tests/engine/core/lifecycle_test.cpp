@@ -146,6 +146,23 @@ TEST(Lifecycle, UnloadAndQuitRunDisableDestroyAndQuitCalls) {
     EXPECT_EQ(only(journal(), ":OnDestroy").size(), 2u);
 }
 
+TEST(Lifecycle, AChildMadeARootWhileTheSceneUnloadsIsStillDestroyed) {
+    struct LetGo : test::Probe {
+        void OnDisable() override {
+            Probe::OnDisable();
+            transform().setParent(nullptr);
+        }
+    };
+    test::World w;
+    eng::Scene& s = w.empty();
+    eng::GameObject& hand = s.createObject("hand");
+    hand.addComponent<test::Probe>()->label = "hand";
+    s.createObject("item", &hand.transform()).addComponent<LetGo>()->label = "item";
+    journal().clear();
+    w.engine.shutdown();
+    EXPECT_EQ(only(journal(), ":OnDestroy"), (Strings{"item:OnDestroy", "hand:OnDestroy"}));
+}
+
 TEST(Lifecycle, InstantiateWakesTheCopyInsideTheCall) {
     test::World w;
     eng::Scene& s = w.empty();
