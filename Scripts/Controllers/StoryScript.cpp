@@ -59,6 +59,17 @@ const bool volcadoRegistrado = [] {
             j["story"]["SalidaTaberna.puedeEntrar"] = s->SalidaTaberna->puedeEntrar;
         if (s->BloqueadorSalidaTaberna)
             j["story"]["BloqueadorSalidaTaberna"] = s->BloqueadorSalidaTaberna->activeSelf();
+        // The places' switches a playthrough looks at: the chained gate, the crypt door, the
+        // broken boat and the boat to the fort.
+        if (s->portonCemen) j["story"]["portonCemen"] = s->portonCemen->gameObject().activeSelf();
+        if (s->entradaCriptaCementerio)
+            j["story"]["entradaCriptaCementerio.puedeEntrar"] =
+                s->entradaCriptaCementerio->puedeEntrar;
+        if (s->repararBarco) {
+            j["story"]["repararBarco"] = s->repararBarco->gameObject().activeSelf();
+            j["story"]["repararBarco.puedeReparar"] = s->repararBarco->puedeReparar;
+        }
+        if (s->BarcoIdaFuerte) j["story"]["BarcoIdaFuerte"] = s->BarcoIdaFuerte->activeSelf();
     });
     return true;
 }();

@@ -18,6 +18,7 @@
 #include "Puzzles/PortonCementerioScript.hpp"
 #include "Puzzles/RepararBarcoScript.hpp"
 
+#include "engine/app/input_script.hpp"
 #include "engine/persist/save_file.hpp"
 
 #include <functional>
@@ -303,6 +304,11 @@ TEST_F(Areas, TheFortWaitsForItsBridgeSceneThenAllowsTheRepairAndShowsTheBoatOnc
     EXPECT_FALSE(activo(h.repararBarco));
     EXPECT_FALSE(h.repararBarco->puedeReparar) << "a repaired boat is not offered again";
     EXPECT_TRUE(activo(h.BarcoIdaFuerte));
+    const eng::Json volcado = eng::StateDump::snapshot(*engine)["story"];
+    EXPECT_FALSE(volcado["repararBarco"]);
+    EXPECT_TRUE(volcado["BarcoIdaFuerte"]);
+    EXPECT_TRUE(volcado["portonCemen"]) << "the chained gate, shown in part 3";
+    EXPECT_FALSE(volcado["entradaCriptaCementerio.puedeEntrar"]);
 }
 
 // ---- the tribe --------------------------------------------------------------------------------
