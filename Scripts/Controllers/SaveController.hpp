@@ -29,6 +29,7 @@ class ClimaController;
 class LangController;
 class MapaController;
 class MasterPlayer;
+class PortonCementerioScript;
 class PrefsManager;
 class PuertaGrandeScript;
 class PuertaTribuAbrir;
@@ -53,6 +54,7 @@ public:
     /// By MasterPlayer.DondeEsta; entry 0 (outdoors) is never switched on.
     std::vector<eng::GameObject*> Interiores;
     eng::GameObject* PlayerCanvas = nullptr;
+    PortonCementerioScript* portonCemen = nullptr;
     PuertaGrandeScript* portonFinal = nullptr;
     PuertaTribuAbrir* puertaTribu = nullptr;
     /// The opening a failed load hands over to, as a new game does.
