@@ -5,8 +5,31 @@
 #include "UI/DialogScript.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/app/input_script.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
+
+namespace {
+
+// The state dump of scripted runs: each scene's object, whether its sequence runs and whether
+// its camera is showing.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        eng::Json todas = eng::Json::object();
+        for (const eng::GameObject* obj : escena.allObjects())
+            if (const CutsceneAlEntrar* c = obj->get<CutsceneAlEntrar>())
+                todas[c->className()] = {
+                    {"object", obj->name()},
+                    {"active", obj->activeInHierarchy()},
+                    {"running", c->Corriendo()},
+                    {"camera", c->CutsceneCam && c->CutsceneCam->activeSelf()}};
+        if (!todas.empty()) j["cutscenes"] = std::move(todas);
+    });
+    return true;
+}();
+
+} // namespace
 
 std::vector<std::string> CutsceneAlEntrar::campos() const {
     std::vector<std::string> c;
