@@ -15,7 +15,10 @@
 // B: two-by-two). Everything runs on game time, so a pause freezes the conversation whole.
 //
 // Each member is a definition row (shape, field naming, finished flag, timing set, reading
-// rule) and a thin class keeping its name; its texts come from assets/texts/<Class>.json.
+// rule, whether its leaves mark it finished and have final lines, its rest after the release)
+// and a thin class keeping its name; its texts come from assets/texts/<Class>.json. The travel
+// horse's menu keeps only the gate, the hand-over and the release: its run is its own, in the
+// one hook a member may take (Abrir).
 #include "Controllers/TextData.hpp"
 
 #include "engine/core/call.hpp"
