@@ -8,8 +8,8 @@
 // the player's camera off (its listener stays on), interaction off, the play canvas hidden
 // and the cutscene camera on its first shot (its listener off), the member's first walk when
 // it asks for one, the cursor free and the in-game screen blocked, then line 0. The lines are
-// a list read by index (dlgs, 30 entries, the member's N first written from
-// assets/texts/<Class>.json); each is followed by the line wait. Timed pauses are game time.
+// a list read by index (dlgs: the member's N lines from assets/texts/<Class>.json, empty past
+// them); each is followed by the line wait. Timed pauses are game time.
 // Hand-back, in one frame: navigation off, movement, camera and interaction back, the normal
 // crosshair shown, the play canvas back and the cutscene camera off, the cursor locked, then
 // the finished flag. After the player's death nothing is given back.
@@ -22,7 +22,6 @@
 class CutsceneAlEntrar : public Cutscene {
 public:
     static constexpr cutscene::Definicion Def{true, false, false, true};
-    static constexpr int NumDlgs = 30;
 
     bool comenzoCutscene = false;
     bool terminoCutscene = false;
@@ -35,7 +34,7 @@ public:
 
     void OnTriggerEnter(eng::Collider& other) override;
 
-    /// Entry k of dlgs: empty past the member's lines and outside 0-29.
+    /// Entry k of dlgs: empty past the member's lines.
     const std::string& Linea(int k) const;
     /// The sequence has started and not yet ended.
     bool Corriendo() const { return secuencia_.running(); }
