@@ -49,7 +49,7 @@ ENG_REGISTER(ManoQueDevuelve)
 class CutsceneVeteranoTest : public test::MainSceneTest {
 protected:
     eng::GameObject* item = nullptr;
-    test::LoggedErrors avisos{eng::LogLevel::Warning};
+    test::LoggedLines avisos{eng::LogLevel::Warning};
 
     void SetUp() override {
         item = &rig.make("Cruz", &rig.obj("invPoint"));
