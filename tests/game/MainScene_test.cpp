@@ -130,6 +130,17 @@ TEST_F(MainSceneTest, EveryPlacedItemsReferencesAreSet) {
     EXPECT_TRUE(empty.empty()) << testing::PrintToString(empty);
 }
 
+// A carried item hangs from InvPoint under the camera: held, it must sit out by the hand, not
+// against the eye, where the near plane cuts it into a band across the view.
+TEST_F(MainSceneTest, HeldItemsSitByTheHandClearOfTheEye) {
+    const eng::Vec3 invPoint = engine.scene()->findById("invPoint")->transform().localPosition();
+    std::vector<std::string> close;
+    for (eng::GameObject* g : engine.scene()->allObjects())
+        if (auto* item = g->get<ObjetoScript>())
+            if (glm::length(invPoint + item->NewObjPos) < 0.25f) close.push_back(g->id());
+    EXPECT_TRUE(close.empty()) << testing::PrintToString(close);
+}
+
 } // namespace
 
 namespace {
