@@ -16,6 +16,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 ENG_REGISTER(TouchControlsScript)
 
@@ -62,8 +63,12 @@ void TouchControlsScript::Reflect(eng::ClassBuilder<TouchControlsScript>& c) {
 
 namespace {
 
+// A control's symbol, a label under its picture, shows and hides with it.
 void Mostrar(eng::ui::Image* control, bool visible) {
-    if (control && control->enabled() != visible) control->setEnabled(visible);
+    if (!control || control->enabled() == visible) return;
+    control->setEnabled(visible);
+    for (eng::Transform* hijo : control->transform().children())
+        if (auto* simbolo = hijo->gameObject().get<eng::ui::Text>()) simbolo->setEnabled(visible);
 }
 
 template <typename... Componentes> bool Lleva(const eng::GameObject* obj) {

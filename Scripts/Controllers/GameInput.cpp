@@ -62,6 +62,7 @@ void GameInput::Reflect(eng::ClassBuilder<GameInput>& c) {
         .field("Touches", &GameInput::Touches)
         .method("GenerateText", &GameInput::GenerateText)
         .method("CheckForGamepadOrKeyboard", &GameInput::CheckForGamepadOrKeyboard)
+        .method("Touched", &GameInput::Touched)
         .method("Untouched", &GameInput::Untouched)
         // Readers see each press once, at most one frame late; running first makes the
         // lag the same every frame.
@@ -181,7 +182,7 @@ void GameInput::Start() {
     CurrentInput = ControlIndex;
     Touches = 1;
     Input::enableTouch(true);
-    fingerToken_ = Input::onFingerDown([this](const eng::Touch& t) { Touched(t); });
+    fingerToken_ = Input::onFingerDown(eng::Call(this, &GameInput::Touched));
 }
 
 void GameInput::OnDestroy() {
@@ -314,7 +315,7 @@ bool GameInput::CualquierTecla() const {
            rightClick || drop || flash || Touches > 0;
 }
 
-void GameInput::Touched(const eng::Touch&) {
+void GameInput::Touched() {
     touchedThisFrame = true;
     Invoke("Untouched", eng::Time::deltaTime());
 }

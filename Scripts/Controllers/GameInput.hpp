@@ -62,7 +62,7 @@ public:
     /// Any movement, action or menu input this frame, or a finger on the screen.
     bool CualquierTecla() const;
     void CheckForGamepadOrKeyboard();
-    void Touched(const eng::Touch& finger);
+    void Touched();
     void Untouched();
 
     static void Reflect(eng::ClassBuilder<GameInput>& c);

@@ -337,7 +337,7 @@ Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
 // ---- SceneBuild ----------------------------------------------------------------------------
 
 struct SceneBuild::State {
-    enum class Stage { Read, Build, Apply, Finished };
+    enum class Stage { Read, Build, Apply, Release, Finished };
     Stage stage = Stage::Read;
     std::vector<std::filesystem::path> toRead; // a stack: the next file to read is at the back
     std::set<std::string> seen;
@@ -348,6 +348,14 @@ struct SceneBuild::State {
     std::vector<SceneLoader::Pending> pending;
     SceneLoader::Ids ids;
     std::vector<std::pair<const Json*, std::filesystem::path>> overrides; // in reading order
+
+    // Once every field is read, only the parsed files are left to let go.
+    void startRelease() {
+        stage = Stage::Release;
+        pending.clear();
+        overrides.clear();
+        ids.clear();
+    }
 };
 
 SceneBuild::SceneBuild(SceneLoader& loader, Scene& scene, const std::filesystem::path& file)
@@ -391,7 +399,10 @@ void SceneBuild::slice() {
         buildNextObject();
         if (st.doc == st.docs.size()) {
             applyOverrides();
-            st.stage = st.pending.empty() ? State::Stage::Finished : State::Stage::Apply;
+            if (st.pending.empty())
+                st.startRelease();
+            else
+                st.stage = State::Stage::Apply;
         }
         break;
     case State::Stage::Apply:
@@ -402,9 +413,13 @@ void SceneBuild::slice() {
         }
         if (st.applied == st.pending.size()) {
             SceneLoader::checkComponents(st.pending.data(), st.pending.data() + st.pending.size());
-            st.stage = State::Stage::Finished;
-            st.ids.clear();
+            st.startRelease();
         }
+        break;
+    case State::Stage::Release:
+        // Freeing a large parsed file takes long: one file a slice.
+        if (!st.docs.empty()) st.docs.pop_front();
+        if (st.docs.empty()) st.stage = State::Stage::Finished;
         break;
     case State::Stage::Finished:
         break;
@@ -475,13 +490,21 @@ void SceneBuild::buildNextObject() {
 // The totals grow as includes are found, so the figure only ever rises.
 void SceneBuild::updateProgress() {
     const State& st = *state_;
-    constexpr float ReadShare = 0.6f, BuildShare = 0.2f;
-    float read = float(st.docs.size()) / float(st.docs.size() + st.toRead.size());
+    using Stage = State::Stage;
+    constexpr float ReadShare = 0.6f, BuildShare = 0.2f, ApplyShare = 0.15f;
+    constexpr float ReleaseShare = 1 - ReadShare - BuildShare - ApplyShare;
+    float read =
+        float(st.docs.size()) / float(std::max<size_t>(1, st.docs.size() + st.toRead.size()));
     float built = st.objectsTotal ? float(st.objectsBuilt) / float(st.objectsTotal) : 1.f;
-    float applied = st.pending.empty() ? 0.f : float(st.applied) / float(st.pending.size());
-    float p = st.stage == State::Stage::Read
+    float applied = st.stage >= Stage::Release ? 1.f
+                    : st.pending.empty()       ? 0.f
+                                               : float(st.applied) / float(st.pending.size());
+    float released = st.stage < Stage::Release ? 0.f
+                                               : float(st.docFiles.size() - st.docs.size()) /
+                                                     float(std::max<size_t>(1, st.docFiles.size()));
+    float p = st.stage == Stage::Read
                   ? ReadShare * read
-                  : ReadShare + BuildShare * built + (1 - ReadShare - BuildShare) * applied;
+                  : ReadShare + BuildShare * built + ApplyShare * applied + ReleaseShare * released;
     if (finished() && status_) p = 1;
     if (!finished()) p = std::min(p, 0.99f); // 1 means built
     progress_ = std::max(progress_, p);

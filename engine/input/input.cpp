@@ -56,9 +56,9 @@ Touch Input::touch(int i) {
         return i >= 0 && i < int(t.size()) ? t[size_t(i)] : Touch{};
     });
 }
-int Input::onFingerDown(InputSystem::FingerDownHandler handler) {
+int Input::onFingerDown(Call call) {
     InputSystem* s = system();
-    return s ? s->onFingerDown(std::move(handler)) : 0;
+    return s ? s->onFingerDown(std::move(call)) : 0;
 }
 void Input::removeFingerDown(int token) {
     if (InputSystem* s = system()) s->removeFingerDown(token);

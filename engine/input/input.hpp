@@ -32,8 +32,9 @@ public:
     static int touchCount();
     /// Finger i (0 <= i < touchCount()); a neutral touch otherwise.
     static Touch touch(int i);
-    /// Subscribes to finger landings, delivered in the input phase. Returns a token.
-    static int onFingerDown(InputSystem::FingerDownHandler handler);
+    /// Subscribes a call to finger landings, delivered in the input phase with the finger's
+    /// id: eng::Input::onFingerDown(eng::Call(this, &Reader::Touched)). Returns a token.
+    static int onFingerDown(Call call);
     static void removeFingerDown(int token);
 };
 

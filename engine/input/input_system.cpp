@@ -67,14 +67,14 @@ void InputSystem::updateTouches(const DeviceFrame& frame) {
 
 void InputSystem::deliverFingerDowns() {
     if (!touchEnabled_) return;
-    // Handlers may subscribe or unsubscribe while being called.
+    std::erase_if(fingerDownHandlers_, [](const auto& h) { return !h.second.target(); });
+    // Subscribers may subscribe or unsubscribe while being called.
     auto handlers = fingerDownHandlers_;
     for (const FingerFrame& f : landings_) {
-        Touch t{f.id, f.position, Vec2(0), true};
-        for (auto& [token, fn] : handlers) {
+        for (auto& [token, call] : handlers) {
             bool live = std::any_of(fingerDownHandlers_.begin(), fingerDownHandlers_.end(),
                                     [&](const auto& h) { return h.first == token; });
-            if (live) fn(t);
+            if (live) call(Value(int(f.id)));
         }
     }
 }
@@ -108,9 +108,9 @@ const std::vector<Touch>& InputSystem::touches() const {
     return touchEnabled_ ? touches_ : noTouches_;
 }
 
-int InputSystem::onFingerDown(FingerDownHandler handler) {
+int InputSystem::onFingerDown(Call call) {
     int token = nextToken_++;
-    fingerDownHandlers_.emplace_back(token, std::move(handler));
+    fingerDownHandlers_.emplace_back(token, std::move(call));
     return token;
 }
 

@@ -2,11 +2,11 @@
 // The input service: polls its devices at the start of every frame, keeps this frame's
 // keyboard, mouse, gamepad and touch state, owns the virtual gamepad that on-screen
 // controls drive, and delivers finger landings to subscribers.
+#include "engine/core/call.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/device.hpp"
 #include "engine/input/gamepad.hpp"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,7 +22,6 @@ struct Touch {
 
 class InputSystem : public System {
 public:
-    using FingerDownHandler = std::function<void(const Touch&)>;
     static constexpr int VirtualGamepadId = -1;
 
     InputSystem();
@@ -60,7 +59,8 @@ public:
     bool touchEnabled() const { return touchEnabled_; }
     /// Fingers on the screen; none while touch tracking is off.
     const std::vector<Touch>& touches() const;
-    int onFingerDown(FingerDownHandler handler);
+    /// The call runs once per landing with the finger's id; one whose target is gone is dropped.
+    int onFingerDown(Call call);
     void removeFingerDown(int token);
 
 private:
@@ -83,7 +83,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<Touch> noTouches_;
     std::vector<FingerFrame> landings_;
-    std::vector<std::pair<int, FingerDownHandler>> fingerDownHandlers_;
+    std::vector<std::pair<int, Call>> fingerDownHandlers_;
     int nextToken_ = 1;
 };
 

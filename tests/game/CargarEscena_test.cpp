@@ -105,8 +105,8 @@ TEST_F(BootTest, TheBarRisesThroughRealValuesAndTheSceneActivatesOnTheFirstFrame
         if (frames[i].bar > 0 && frames[i].bar < 0.9f) between.push_back(frames[i].bar);
         if (frames[i].bar >= 0.9f && !atNinety) atNinety = i;
     }
-    // A read, eight objects: nine slices, the last one bringing it to 0.9.
-    EXPECT_EQ(between.size(), 8u);
+    // A read, eight objects, the file let go: ten slices, the last one bringing it to 0.9.
+    EXPECT_EQ(between.size(), 9u);
     EXPECT_TRUE(std::is_sorted(between.begin(), between.end()));
     ASSERT_GT(atNinety, 0u);
     EXPECT_FLOAT_EQ(frames[atNinety].bar, 0.9f);

@@ -1,8 +1,10 @@
 // The hands: a reach rises to maxProgress and comes back, a held item keeps its hand, two
-// busy hands are "hands full", and a released target goes home only once its weight is 0.
+// busy hands are "hands full", a released target goes home only once its weight is 0, and the
+// body's arms follow the targets.
 #include "fixtures/game/items_scene.hpp"
 
 #include "engine/anim/ik_rig.hpp"
+#include "engine/anim/ik_solver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,37 @@ TEST_F(IKPlayerTest, AReleasedHandGoesHomeOnlyOnceItsWeightIsZero) {
     rig.step();
     EXPECT_TRUE(ik->ManosOcupadas) << "counted even while the component does not drive";
     EXPECT_LE(solver->rightHand.positionWeight, 0);
+}
+
+// The greybox body's arms: at full weight each hand joint lies on its target (within reach of
+// the shoulder), at rest it hangs where the body puts it.
+TEST_F(IKPlayerTest, AtFullWeightTheBodysHandLiesOnItsTarget) {
+    struct Case {
+        bool derecha;
+        eng::Vec3 at;
+    };
+    const Case cases[] = {
+        {true, {0.3f, 1.1f, 0.4f}},    // ahead, below the shoulder
+        {false, {-0.2f, 1.3f, 0.35f}}, // ahead, above it
+        {true, {0.1f, 0.95f, 0.3f}},   // across the body
+    };
+    for (const Case& c : cases) {
+        const char* name = c.derecha ? "RightHand" : "LeftHand";
+        SCOPED_TRACE(eng::str(name, " at ", c.at.x, ", ", c.at.y, ", ", c.at.z));
+        eng::Transform* hand = eng::ik::findDescendant(solver->transform(), name);
+        ASSERT_NE(hand, nullptr) << "the body has no such joint";
+        const eng::Vec3 rest = hand->position();
+        eng::Transform& target = c.derecha ? right() : left();
+        target.setParent(nullptr);
+        target.setPosition(c.at);
+        (c.derecha ? ik->RHandState : ik->LHandState) = 2;
+        rig.seconds(0.5f);
+        EXPECT_GT(glm::distance(rest, c.at), 0.1f) << "the target is away from the rest pose";
+        EXPECT_LT(glm::distance(hand->position(), c.at), 0.01f);
+        (c.derecha ? ik->RHandState : ik->LHandState) = 0;
+        rig.seconds(0.5f);
+        EXPECT_LT(glm::distance(hand->position(), rest), 0.01f) << "back to the body's pose";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
+#include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Objetos e Inventario/PlayerRaycast.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "Player/PlayerMovement.hpp"
@@ -97,6 +98,47 @@ TEST_F(MainSceneTest, DialogueLineAndTwoAnswersShowOnThePlayCanvas) {
     EXPECT_GE(answers->txt1->color.a, 1.f);
     answers->btn1->press();
     EXPECT_EQ(log->chosen, std::vector<int>{1});
+}
+
+// Every item placed in the world (an object with an item component), its parts and add-ons:
+// each object or component reference the classes declare is set, the optional ones too.
+TEST_F(MainSceneTest, EveryPlacedItemsReferencesAreSet) {
+    std::vector<std::string> empty;
+    auto check = [&](const eng::GameObject& item, const eng::GameObject& part) {
+        for (const auto& c : part.components()) {
+            const eng::ClassInfo& info = c->classInfo();
+            for (const eng::FieldInfo& f : info.fields) {
+                bool single =
+                    f.type == eng::FieldType::ObjectRef || f.type == eng::FieldType::ComponentRef;
+                if (!single || !f.isEmpty || !f.isEmpty(*c)) continue;
+                empty.push_back(item.id() + ": " + info.name + "." + f.name);
+            }
+        }
+    };
+    int items = 0;
+    for (eng::GameObject* g : engine.scene()->allObjects()) {
+        if (!g->get<ObjetoScript>()) continue;
+        ++items;
+        std::vector<const eng::GameObject*> parts = {g};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            check(*g, *parts[i]);
+            for (eng::Transform* t : parts[i]->transform().children())
+                parts.push_back(&t->gameObject());
+        }
+    }
+    EXPECT_GT(items, 40) << "the placed items were found";
+    EXPECT_TRUE(empty.empty()) << testing::PrintToString(empty);
+}
+
+// A carried item hangs from InvPoint under the camera: held, it must sit out by the hand, not
+// against the eye, where the near plane cuts it into a band across the view.
+TEST_F(MainSceneTest, HeldItemsSitByTheHandClearOfTheEye) {
+    const eng::Vec3 invPoint = engine.scene()->findById("invPoint")->transform().localPosition();
+    std::vector<std::string> close;
+    for (eng::GameObject* g : engine.scene()->allObjects())
+        if (auto* item = g->get<ObjetoScript>())
+            if (glm::length(invPoint + item->NewObjPos) < 0.25f) close.push_back(g->id());
+    EXPECT_TRUE(close.empty()) << testing::PrintToString(close);
 }
 
 } // namespace

@@ -39,11 +39,15 @@ public:
     }
     ~TouchRig() { eng::Time::setTimeScale(1); }
 
-    /// The controls whose image is enabled, by name.
+    /// The controls whose image is enabled, by name; a control's symbol shows with it.
     Names shown() {
         Names out;
-        for (eng::ui::Image* c : touch->Controles())
+        for (eng::ui::Image* c : touch->Controles()) {
             if (c->enabled()) out.insert(c->gameObject().name());
+            for (eng::Transform* t : c->transform().children())
+                if (auto* simbolo = t->gameObject().get<eng::ui::Text>())
+                    EXPECT_EQ(simbolo->enabled(), c->enabled()) << c->gameObject().name();
+        }
         return out;
     }
 

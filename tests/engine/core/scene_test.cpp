@@ -174,8 +174,9 @@ TEST(SceneLoading, ABuildInSlicesRisesStepByStepToTheSceneOfABuildInOneGo) {
         seen.push_back(build.progress());
     ASSERT_TRUE(build.status().ok()) << build.status().message();
     EXPECT_FLOAT_EQ(build.progress(), 1);
-    // Two files, four top-level objects and two components: eight slices, the last finishing.
-    ASSERT_EQ(seen.size(), 7u);
+    // Two files read, four top-level objects, two components and the two files let go: ten
+    // slices, the last finishing.
+    ASSERT_EQ(seen.size(), 9u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(seen.front(), 0.f);
     EXPECT_LT(seen.back(), 1.f);

@@ -140,20 +140,46 @@ TEST(OnScreenControls, UnknownControlIsReportedOnce) {
     EXPECT_FALSE(rig.pad().anyActuated());
 }
 
-TEST(Touch, FingerDownsReachSubscribersInTheInputPhase) {
-    test::InputRig rig;
+// Subscribes to finger landings and records each one with the frame phase it came in.
+class FingerLog : public eng::Behaviour {
+    ENG_COMPONENT(FingerLog)
+public:
+    const eng::FramePhase* now = nullptr;
+    std::vector<int> landed;
     std::vector<eng::FramePhase> phases;
+    int unsubscribes = 0; // a token Landed removes, as a handler may during delivery
+    void Landed(int finger) {
+        landed.push_back(finger);
+        if (now) phases.push_back(*now);
+        if (unsubscribes) Input::removeFingerDown(unsubscribes);
+    }
+    static void Reflect(eng::ClassBuilder<FingerLog>& c) { c.method("Landed", &FingerLog::Landed); }
+};
+ENG_REGISTER(FingerLog)
+
+struct FingerRig : test::InputRig {
+    eng::Scene* scene = nullptr;
+    FingerLog* log(const char* name) {
+        if (!scene) {
+            auto s = std::make_unique<eng::Scene>(engine, "fingers");
+            scene = s.get();
+            engine.activateScene(std::move(s));
+        }
+        return scene->createObject(name).addComponent<FingerLog>();
+    }
+};
+
+TEST(Touch, FingerDownsReachSubscribersInTheInputPhase) {
+    FingerRig rig;
     eng::FramePhase now = eng::FramePhase::Input;
     rig.engine.setPhaseObserver([&](eng::FramePhase p) { now = p; });
-    std::vector<int64_t> landed;
-    int token = Input::onFingerDown([&](const eng::Touch& t) {
-        landed.push_back(t.id);
-        phases.push_back(now);
-    });
+    FingerLog* log = rig.log("reader");
+    log->now = &now;
+    int token = Input::onFingerDown(eng::Call(log, &FingerLog::Landed));
 
     rig.device.touchDown(1, {5, 5});
     rig.step();
-    EXPECT_TRUE(landed.empty()) << "tracking is off until enabled";
+    EXPECT_TRUE(log->landed.empty()) << "tracking is off until enabled";
     EXPECT_EQ(Input::touchCount(), 0);
 
     Input::enableTouch();
@@ -161,33 +187,54 @@ TEST(Touch, FingerDownsReachSubscribersInTheInputPhase) {
     rig.device.touchDown(3, {7, 7});
     rig.device.touchUp(3); // landed and lifted within the frame: delivered, not counted
     rig.step();
-    EXPECT_EQ(landed, (std::vector<int64_t>{2, 3}));
-    EXPECT_EQ(phases,
+    EXPECT_EQ(log->landed, (std::vector<int>{2, 3}));
+    EXPECT_EQ(log->phases,
               (std::vector<eng::FramePhase>{eng::FramePhase::Input, eng::FramePhase::Input}));
     EXPECT_EQ(Input::touchCount(), 2); // fingers 1 and 2
 
     rig.device.touchMove(2, {9, 2});
     rig.step();
-    EXPECT_EQ(landed.size(), 2u); // no repeat for fingers that stay down
+    EXPECT_EQ(log->landed.size(), 2u); // no repeat for fingers that stay down
     ASSERT_EQ(Input::touch(1).id, 2);
     EXPECT_EQ(Input::touch(1).delta, Vec2(3, -4));
     EXPECT_FALSE(Input::touch(1).began);
     Input::removeFingerDown(token);
     rig.device.touchDown(4, {0, 0});
     rig.step();
-    EXPECT_EQ(landed.size(), 2u);
+    EXPECT_EQ(log->landed.size(), 2u);
 }
 
-TEST(Touch, HandlerMayUnsubscribeAnotherDuringDelivery) {
-    test::InputRig rig;
+TEST(Touch, SubscriberMayUnsubscribeAnotherDuringDelivery) {
+    FingerRig rig;
     Input::enableTouch();
-    int calls = 0, second = 0;
-    Input::onFingerDown([&](const eng::Touch&) {
-        ++calls;
-        Input::removeFingerDown(second);
-    });
-    second = Input::onFingerDown([&](const eng::Touch&) { ADD_FAILURE() << "was removed"; });
+    FingerLog* first = rig.log("first");
+    FingerLog* second = rig.log("second");
+    Input::onFingerDown(eng::Call(first, &FingerLog::Landed));
+    first->unsubscribes = Input::onFingerDown(eng::Call(second, &FingerLog::Landed));
     rig.device.touchDown(1, {0, 0});
     rig.step();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(first->landed.size(), 1u);
+    EXPECT_TRUE(second->landed.empty()) << "was removed";
+}
+
+TEST(Touch, SubscriberDestroyedWithoutUnsubscribingIsDropped) {
+    FingerRig rig;
+    Input::enableTouch();
+    FingerLog* gone = rig.log("gone");
+    FingerLog* kept = rig.log("kept");
+    Input::onFingerDown(eng::Call(gone, &FingerLog::Landed));
+    Input::onFingerDown(eng::Call(kept, &FingerLog::Landed));
+    rig.scene->destroy(gone->gameObject());
+    rig.step();
+    int warnings = 0;
+    auto old = eng::Log::setSink([&](eng::LogLevel l, const std::string&) {
+        if (l >= eng::LogLevel::Warning) ++warnings;
+    });
+    rig.device.touchDown(1, {0, 0});
+    rig.step();
+    rig.device.touchDown(2, {0, 0});
+    rig.step();
+    eng::Log::setSink(old);
+    EXPECT_EQ(kept->landed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(warnings, 0) << "a gone subscriber is not called at all";
 }
