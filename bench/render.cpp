@@ -7,6 +7,7 @@
 // "frame_ms_median" is the median of the per-frame times (each frame finished with glFinish).
 #include "bench/world_view.hpp"
 #include "fixtures/game/game_scene.hpp"
+#include "UI/BlackscreenScript.hpp"
 #include "UI/InventoryCanvasScript.hpp"
 #include "UI/MapaInteractivoScript.hpp"
 #include "UI/RegistroScript.hpp"
@@ -113,6 +114,9 @@ void screenFrames(benchmark::State& state, void (InventoryCanvasScript::*page)()
     (screen.*page)();
     screen.gameObject().SetActive(true);
     rig.step(3);
+    // The opening fade leaves the screen black while the clock stands still; a player opens
+    // the screen once it has cleared.
+    rig.get<BlackscreenScript>("blackscreen").Transparente();
     prepare(rig);
     measureFrames(rig.engine, state);
     eng::Time::setTimeScale(1);
