@@ -50,6 +50,7 @@ struct Quad2D {
     bool clip = false;
     Vec2 clipMin{0}, clipMax{0}; // in the same pixel space
     bool alphaMask = false;      // texture holds coverage in alpha (text glyphs)
+    bool operator==(const Quad2D&) const = default;
 };
 
 /// One canvas's quads for this frame, in draw order.
@@ -59,6 +60,7 @@ struct DrawList2D {
     Mat4 worldTransform{1}; // worldSpace: maps canvas pixels to world units
     int cameraMask = ~0;    // worldSpace: layers of the cameras that draw it
     std::vector<Quad2D> quads;
+    bool operator==(const DrawList2D&) const = default;
 };
 
 /// Per-frame overlay submissions; the widget layer fills it in its layout pass and the

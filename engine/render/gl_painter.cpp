@@ -116,6 +116,11 @@ void Painter::tick() {
 
 // ---- resources ----------------------------------------------------------------------------
 
+void Painter::keep(const View& view) {
+    for (const MeshDraw& d : view.meshes)
+        if (auto it = meshes_.find(d.mesh->id); it != meshes_.end()) it->second.lastUsed = frame_;
+}
+
 Painter::GpuMesh& Painter::gpuMesh(const Mesh& m) {
     GpuMesh& g = meshes_[m.id];
     g.lastUsed = frame_;

@@ -31,6 +31,8 @@ public:
     void worldLists(const View& view);
     void screenLists(const std::vector<const DrawList2D*>& lists, Size window);
     void filter(const View& view, GLuint source, float aspect);
+    /// Keeps the GPU copies of a view's meshes as if it had been drawn (its image was reused).
+    void keep(const View& view);
 
 private:
     struct GpuMesh {
