@@ -69,16 +69,19 @@ private:
     static void pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLuint texture,
                          const Vec3 corner[4], const Vec2 uv[4], const Color& color,
                          const Vec4& clip, bool clipOn, bool coverage);
-    void drawLists(const std::vector<const DrawList2D*>& lists, const Mat4& viewProj,
-                   const View* view);
+    void pushListQuad(const Quad2D& q);
+    void listUniforms(GLuint program, const Mat4& viewProj);
 
     GLuint meshProgram_ = 0, quadProgram_ = 0, skyProgram_ = 0, filterProgram_ = 0;
+    GLuint overlayProgram_ = 0; // the quad program without fog, for screen lists
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0, white_ = 0;
     size_t quadCapacity_ = 0, instanceCapacity_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<TextureId, GpuTexture> textures_;
     std::vector<float> instances_;
+    std::vector<QuadVertex> listVerts_; // widget quads of the list being drawn
+    std::vector<Run> listRuns_;
     std::vector<Vec4> points_; // this view's point lights: position, range
 };
 
