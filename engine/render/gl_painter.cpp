@@ -3,6 +3,7 @@
 #include "engine/render/gl_shaders.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
@@ -12,6 +13,7 @@ namespace eng::render::gl {
 namespace {
 constexpr int InstanceFloats = 25; // model 16, colour 4, unlit 1, point lights 4
 constexpr uint64_t EvictAfterFrames = 600;
+constexpr float CoverMinArea = 64 * 64; // screen quads smaller than this hide nothing
 
 GLint loc(GLuint p, const char* name) {
     return glGetUniformLocation(p, name);
@@ -173,6 +175,9 @@ GLuint Painter::texture(TextureId id) {
     GpuTexture& g = textures_[id];
     uint64_t version = store.version(id);
     if (g.tex && g.version == version) return g.tex;
+    g.opaque = true;
+    for (size_t i = 3; i < img->rgba.size() && g.opaque; i += 4)
+        g.opaque = img->rgba[i] == 255;
     if (!g.tex) glGenTextures(1, &g.tex);
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -397,6 +402,12 @@ void Painter::listUniforms(GLuint program, const Mat4& viewProj) {
     alphaBlending(true);
 }
 
+bool Painter::hidden(size_t index) const {
+    for (size_t c : covers_)
+        if (c > index && listQuads_[c]->reachContains(*listQuads_[index])) return true;
+    return false;
+}
+
 void Painter::worldLists(const View& view) {
     if (view.worldLists.empty()) return;
     glEnable(GL_DEPTH_TEST);
@@ -414,15 +425,32 @@ void Painter::worldLists(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
+bool Painter::opaque(const Quad2D& q) {
+    if (q.alphaMask || q.color.a < 1 || !q.upright()) return false;
+    GLuint tex = texture(q.texture);
+    if (tex == white_) return true;
+    auto it = textures_.find(q.texture);
+    return it != textures_.end() && it->second.tex == tex && it->second.opaque;
+}
+
 void Painter::screenLists(const std::vector<const DrawList2D*>& lists, Size window) {
     if (lists.empty()) return;
     glDisable(GL_DEPTH_TEST);
     // All lists share the window's space: one stream, drawn in order without fog.
-    listVerts_.clear();
-    listRuns_.clear();
+    listQuads_.clear();
     for (const DrawList2D* list : lists)
         for (const Quad2D& q : list->quads)
-            pushListQuad(q);
+            listQuads_.push_back(&q);
+    // A quad whose pixels a later opaque one overwrites leaves nothing: only large covers
+    // are looked for, so the search stays short.
+    covers_.clear();
+    for (size_t i = 0; i < listQuads_.size(); ++i)
+        if (listQuads_[i]->reachArea() >= CoverMinArea && opaque(*listQuads_[i]))
+            covers_.push_back(i);
+    listVerts_.clear();
+    listRuns_.clear();
+    for (size_t i = 0; i < listQuads_.size(); ++i)
+        if (!hidden(i)) pushListQuad(*listQuads_[i]);
     listUniforms(overlayProgram_,
                  glm::ortho(0.f, float(window.width), 0.f, float(window.height), -1.f, 1.f));
     drawQuadRuns(listVerts_, listRuns_);

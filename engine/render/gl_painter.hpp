@@ -43,6 +43,7 @@ private:
     struct GpuTexture {
         GLuint tex = 0;
         uint64_t version = 0;
+        bool opaque = false; // every pixel's alpha is full
     };
     struct QuadVertex {
         float pos[3], uv[2], color[4], clip[4], flags[2];
@@ -70,6 +71,10 @@ private:
                          const Vec3 corner[4], const Vec2 uv[4], const Color& color,
                          const Vec4& clip, bool clipOn, bool coverage);
     void pushListQuad(const Quad2D& q);
+    /// Whether the quad overwrites what lies under it (upright, full alpha, opaque texture).
+    bool opaque(const Quad2D& q);
+    /// Whether a later cover overwrites every pixel of the screen quad `index`.
+    bool hidden(size_t index) const;
     void listUniforms(GLuint program, const Mat4& viewProj);
 
     GLuint meshProgram_ = 0, quadProgram_ = 0, skyProgram_ = 0, filterProgram_ = 0;
@@ -82,7 +87,9 @@ private:
     std::vector<float> instances_;
     std::vector<QuadVertex> listVerts_; // widget quads of the list being drawn
     std::vector<Run> listRuns_;
-    std::vector<Vec4> points_; // this view's point lights: position, range
+    std::vector<const Quad2D*> listQuads_; // the screen lists' quads in drawing order
+    std::vector<size_t> covers_;           // large opaque ones among them
+    std::vector<Vec4> points_;             // this view's point lights: position, range
 };
 
 } // namespace eng::render::gl
