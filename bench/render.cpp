@@ -5,14 +5,15 @@
 // Run under Xvfb with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/render
 // "frame_ms_median" is the median of the per-frame times (each frame finished with glFinish).
-#include "bench/world_view.hpp"
-#include "fixtures/game/game_scene.hpp"
+#include "UI/BlackscreenScript.hpp"
 #include "UI/InventoryCanvasScript.hpp"
 #include "UI/MapaInteractivoScript.hpp"
 #include "UI/RegistroScript.hpp"
+#include "bench/world_view.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/render_system.hpp"
+#include "fixtures/game/game_scene.hpp"
 #include "tests/engine/render/room_fixture.hpp"
 
 #include <SDL.h>
@@ -51,13 +52,15 @@ RenderSystem* openWindow(Engine& engine, benchmark::State& state) {
     return &rs;
 }
 
-void measureFrames(Engine& engine, benchmark::State& state) {
+// `eye`, when given, sways each frame so that the world is drawn anew every time.
+void measureFrames(Engine& engine, benchmark::State& state, Transform* eye = nullptr) {
     for (int i = 0; i < 5; ++i)
         engine.step(1 / 60.f); // uploads, first-use compiles
     glFinish();
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        if (eye) bench::sway(*eye, int(ms.size()));
         SDL_PumpEvents();
         engine.step(1 / 60.f);
         glFinish();
@@ -74,7 +77,7 @@ void BM_RoomFixtureFrame(benchmark::State& state) {
     if (!openWindow(engine, state)) return;
     auto room = fixture::buildRoom(engine);
     engine.activateScene(std::move(room.scene));
-    measureFrames(engine, state);
+    measureFrames(engine, state, &engine.system<RenderSystem>()->mainCamera()->transform());
 }
 BENCHMARK(BM_RoomFixtureFrame)->Apply(onBothApis);
 
@@ -82,7 +85,7 @@ void BM_GreyboxFieldFrame(benchmark::State& state) {
     Engine engine;
     if (!openWindow(engine, state)) return;
     engine.activateScene(fixture::buildField(engine, 2000));
-    measureFrames(engine, state);
+    measureFrames(engine, state, &engine.scene()->findObject("Camera")->transform());
 }
 BENCHMARK(BM_GreyboxFieldFrame)->Apply(onBothApis);
 
@@ -113,6 +116,9 @@ void screenFrames(benchmark::State& state, void (InventoryCanvasScript::*page)()
     (screen.*page)();
     screen.gameObject().SetActive(true);
     rig.step(3);
+    // The opening fade leaves the screen black while the clock stands still; a player opens
+    // the screen once it has cleared.
+    rig.get<BlackscreenScript>("blackscreen").Transparente();
     prepare(rig);
     measureFrames(rig.engine, state);
     eng::Time::setTimeScale(1);

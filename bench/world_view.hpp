@@ -33,6 +33,12 @@ inline eng::Status loadWorld(eng::Engine& engine) {
     return eng::Status::Ok();
 }
 
+/// Tilts the eye a hundredth of a degree up or down, as a standing player's head does, so every
+/// frame draws the world again (an unchanged view reuses the last frame's image).
+inline void sway(eng::Transform& eye, int frame) {
+    eye.setRotation(eye.rotation() * eng::math::fromEuler(frame % 2 ? 0.01f : -0.01f, 0, 0));
+}
+
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -74,6 +80,7 @@ inline void worldFrames(benchmark::State& state, const eng::Vec3& eye, float yaw
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        sway(eyeObj.transform(), int(ms.size()));
         SDL_PumpEvents();
         engine.step(1 / 60.f);
         glFinish();

@@ -51,6 +51,7 @@ struct QuadDraw {
     Color color;
     TextureId texture = 0;
     float depth = 0;
+    bool operator==(const QuadDraw&) const = default;
 };
 
 struct LightData {
@@ -59,6 +60,7 @@ struct LightData {
     Vec3 direction{0, 0, 1}; // where the light travels
     Color color;             // times intensity
     float range = 0;
+    bool operator==(const LightData&) const = default;
 };
 
 struct View {

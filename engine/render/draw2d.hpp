@@ -50,6 +50,17 @@ struct Quad2D {
     bool clip = false;
     Vec2 clipMin{0}, clipMax{0}; // in the same pixel space
     bool alphaMask = false;      // texture holds coverage in alpha (text glyphs)
+    bool operator==(const Quad2D&) const = default;
+
+    /// An axis-aligned rectangle.
+    bool upright() const;
+    /// The pixels the quad may touch: its bounds, cut by the clip.
+    void reach(Vec2& lo, Vec2& hi) const;
+    float reachArea() const;
+    /// Whether this upright quad, drawn opaque in window pixels (centres at x.5), covers every
+    /// pixel `other` may touch. A shared edge counts only where no pixel centre lies near it,
+    /// so that the rasteriser's edge rule and the clip test cannot tell them apart.
+    bool reachContains(const Quad2D& other) const;
 };
 
 /// One canvas's quads for this frame, in draw order.
@@ -59,6 +70,7 @@ struct DrawList2D {
     Mat4 worldTransform{1}; // worldSpace: maps canvas pixels to world units
     int cameraMask = ~0;    // worldSpace: layers of the cameras that draw it
     std::vector<Quad2D> quads;
+    bool operator==(const DrawList2D&) const = default;
 };
 
 /// Per-frame overlay submissions; the widget layer fills it in its layout pass and the

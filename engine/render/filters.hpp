@@ -14,6 +14,7 @@ struct FilterParams {
     float chromaticOffset = 0;
     float brightness = 1; // multiplier
     bool any() const;
+    bool operator==(const FilterParams&) const = default;
 };
 
 class ImageFilter : public Behaviour {

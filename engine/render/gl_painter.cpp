@@ -3,6 +3,7 @@
 #include "engine/render/gl_shaders.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
@@ -12,6 +13,7 @@ namespace eng::render::gl {
 namespace {
 constexpr int InstanceFloats = 25; // model 16, colour 4, unlit 1, point lights 4
 constexpr uint64_t EvictAfterFrames = 600;
+constexpr float CoverMinArea = 64 * 64; // screen quads smaller than this hide nothing
 
 GLint loc(GLuint p, const char* name) {
     return glGetUniformLocation(p, name);
@@ -51,7 +53,7 @@ Painter::~Painter() {
     GLuint vaos[] = {emptyVao_, quadVao_};
     glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &white_);
-    for (GLuint p : {meshProgram_, quadProgram_, skyProgram_, filterProgram_})
+    for (GLuint p : {meshProgram_, quadProgram_, skyProgram_, filterProgram_, overlayProgram_})
         glDeleteProgram(p);
 }
 
@@ -69,6 +71,10 @@ Status Painter::init(GlApi api) {
         if (!p) return p.status();
         *s.out = p.value();
     }
+    const std::string flat = std::string(shaders::header(api)) + "#define FLAT_2D\n";
+    auto p = buildProgram(flat.c_str(), shaders::quadVertex, shaders::quadFragment, "overlay");
+    if (!p) return p.status();
+    overlayProgram_ = p.value();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
@@ -115,6 +121,11 @@ void Painter::tick() {
 }
 
 // ---- resources ----------------------------------------------------------------------------
+
+void Painter::keep(const View& view) {
+    for (const MeshDraw& d : view.meshes)
+        if (auto it = meshes_.find(d.mesh->id); it != meshes_.end()) it->second.lastUsed = frame_;
+}
 
 Painter::GpuMesh& Painter::gpuMesh(const Mesh& m) {
     GpuMesh& g = meshes_[m.id];
@@ -164,6 +175,9 @@ GLuint Painter::texture(TextureId id) {
     GpuTexture& g = textures_[id];
     uint64_t version = store.version(id);
     if (g.tex && g.version == version) return g.tex;
+    g.opaque = true;
+    for (size_t i = 3; i < img->rgba.size() && g.opaque; i += 4)
+        g.opaque = img->rgba[i] == 255;
     if (!g.tex) glGenTextures(1, &g.tex);
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -370,44 +384,76 @@ void Painter::quads(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void Painter::drawLists(const std::vector<const DrawList2D*>& lists, const Mat4& viewProj,
-                        const View* view) {
-    glUseProgram(quadProgram_);
-    glUniformMatrix4fv(loc(quadProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(loc(quadProgram_, "uTex"), 0);
-    glUniform3f(loc(quadProgram_, "uEye"), 0, 0, 0);
-    useFog(quadProgram_, RenderSettings{}, false);
+void Painter::pushListQuad(const Quad2D& q) {
+    Vec3 corner[4];
+    for (int k = 0; k < 4; ++k)
+        corner[k] = Vec3(q.corner[k], 0);
+    pushQuad(listVerts_, listRuns_, texture(q.texture), corner, q.uv, q.color,
+             Vec4(q.clipMin, q.clipMax), q.clip, q.alphaMask);
+}
+
+void Painter::listUniforms(GLuint program, const Mat4& viewProj) {
+    glUseProgram(program);
+    glUniformMatrix4fv(loc(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(loc(program, "uModel"), 1, GL_FALSE, glm::value_ptr(Mat4(1)));
+    glUniform1i(loc(program, "uTex"), 0);
+    glUniform3f(loc(program, "uEye"), 0, 0, 0);
+    useFog(program, RenderSettings{}, false);
     alphaBlending(true);
-    for (const DrawList2D* list : lists) {
-        std::vector<QuadVertex> verts;
-        std::vector<Run> runs;
-        for (const Quad2D& q : list->quads) {
-            Vec3 corner[4];
-            for (int k = 0; k < 4; ++k)
-                corner[k] = Vec3(q.corner[k], 0);
-            Vec4 clip(q.clipMin, q.clipMax);
-            pushQuad(verts, runs, texture(q.texture), corner, q.uv, q.color, clip, q.clip,
-                     q.alphaMask);
-        }
-        Mat4 model = view ? list->worldTransform : Mat4(1);
-        glUniformMatrix4fv(loc(quadProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        drawQuadRuns(verts, runs);
-    }
+}
+
+bool Painter::hidden(size_t index) const {
+    for (size_t c : covers_)
+        if (c > index && listQuads_[c]->reachContains(*listQuads_[index])) return true;
+    return false;
 }
 
 void Painter::worldLists(const View& view) {
     if (view.worldLists.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    drawLists(view.worldLists, view.projection * view.view, &view);
+    listUniforms(quadProgram_, view.projection * view.view);
+    for (const DrawList2D* list : view.worldLists) {
+        listVerts_.clear();
+        listRuns_.clear();
+        for (const Quad2D& q : list->quads)
+            pushListQuad(q);
+        glUniformMatrix4fv(loc(quadProgram_, "uModel"), 1, GL_FALSE,
+                           glm::value_ptr(list->worldTransform));
+        drawQuadRuns(listVerts_, listRuns_);
+    }
     glDepthMask(GL_TRUE);
+}
+
+bool Painter::opaque(const Quad2D& q) {
+    if (q.alphaMask || q.color.a < 1 || !q.upright()) return false;
+    GLuint tex = texture(q.texture);
+    if (tex == white_) return true;
+    auto it = textures_.find(q.texture);
+    return it != textures_.end() && it->second.tex == tex && it->second.opaque;
 }
 
 void Painter::screenLists(const std::vector<const DrawList2D*>& lists, Size window) {
     if (lists.empty()) return;
     glDisable(GL_DEPTH_TEST);
-    Mat4 ortho = glm::ortho(0.f, float(window.width), 0.f, float(window.height), -1.f, 1.f);
-    drawLists(lists, ortho, nullptr);
+    // All lists share the window's space: one stream, drawn in order without fog.
+    listQuads_.clear();
+    for (const DrawList2D* list : lists)
+        for (const Quad2D& q : list->quads)
+            listQuads_.push_back(&q);
+    // A quad whose pixels a later opaque one overwrites leaves nothing: only large covers
+    // are looked for, so the search stays short.
+    covers_.clear();
+    for (size_t i = 0; i < listQuads_.size(); ++i)
+        if (listQuads_[i]->reachArea() >= CoverMinArea && opaque(*listQuads_[i]))
+            covers_.push_back(i);
+    listVerts_.clear();
+    listRuns_.clear();
+    for (size_t i = 0; i < listQuads_.size(); ++i)
+        if (!hidden(i)) pushListQuad(*listQuads_[i]);
+    listUniforms(overlayProgram_,
+                 glm::ortho(0.f, float(window.width), 0.f, float(window.height), -1.f, 1.f));
+    drawQuadRuns(listVerts_, listRuns_);
 }
 
 void Painter::filter(const View& view, GLuint source, float aspect) {

@@ -31,6 +31,8 @@ public:
     void worldLists(const View& view);
     void screenLists(const std::vector<const DrawList2D*>& lists, Size window);
     void filter(const View& view, GLuint source, float aspect);
+    /// Keeps the GPU copies of a view's meshes as if it had been drawn (its image was reused).
+    void keep(const View& view);
 
 private:
     struct GpuMesh {
@@ -41,6 +43,7 @@ private:
     struct GpuTexture {
         GLuint tex = 0;
         uint64_t version = 0;
+        bool opaque = false; // every pixel's alpha is full
     };
     struct QuadVertex {
         float pos[3], uv[2], color[4], clip[4], flags[2];
@@ -67,17 +70,26 @@ private:
     static void pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLuint texture,
                          const Vec3 corner[4], const Vec2 uv[4], const Color& color,
                          const Vec4& clip, bool clipOn, bool coverage);
-    void drawLists(const std::vector<const DrawList2D*>& lists, const Mat4& viewProj,
-                   const View* view);
+    void pushListQuad(const Quad2D& q);
+    /// Whether the quad overwrites what lies under it (upright, full alpha, opaque texture).
+    bool opaque(const Quad2D& q);
+    /// Whether a later cover overwrites every pixel of the screen quad `index`.
+    bool hidden(size_t index) const;
+    void listUniforms(GLuint program, const Mat4& viewProj);
 
     GLuint meshProgram_ = 0, quadProgram_ = 0, skyProgram_ = 0, filterProgram_ = 0;
+    GLuint overlayProgram_ = 0; // the quad program without fog, for screen lists
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0, white_ = 0;
     size_t quadCapacity_ = 0, instanceCapacity_ = 0;
     uint64_t frame_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<TextureId, GpuTexture> textures_;
     std::vector<float> instances_;
-    std::vector<Vec4> points_; // this view's point lights: position, range
+    std::vector<QuadVertex> listVerts_; // widget quads of the list being drawn
+    std::vector<Run> listRuns_;
+    std::vector<const Quad2D*> listQuads_; // the screen lists' quads in drawing order
+    std::vector<size_t> covers_;           // large opaque ones among them
+    std::vector<Vec4> points_;             // this view's point lights: position, range
 };
 
 } // namespace eng::render::gl

@@ -2,9 +2,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/gl_painter.hpp"
+#include "engine/render/view_record.hpp"
 
 #include <SDL.h>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace eng::render {
@@ -20,6 +22,12 @@ struct GlRenderer::State {
     gl::Target* shown = nullptr; // holds the frame being finished (composite or a scene target)
     gl::Target scratch;          // filter pass of render textures
     std::unordered_map<TextureId, gl::Target> textures;
+    // The screen views wait until the 3D image is needed: when they match the last frame's,
+    // the image kept from it is copied instead of drawing them again.
+    std::vector<View> pending;
+    std::optional<FrameRecord> last;
+    gl::Target still; // the 3D image of `last`, once two frames in a row have matched
+    bool stillValid = false;
     Size explicitRender{0, 0};
     bool resolved = false, haveFrame = false;
 };
@@ -66,6 +74,7 @@ GlRenderer::~GlRenderer() {
             t.release();
         s_->composite.release();
         s_->scratch.release();
+        s_->still.release();
         s_->painter.reset();
         SDL_GL_DeleteContext(s_->context);
     }
@@ -173,9 +182,18 @@ void GlRenderer::beginFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     s.resolved = false;
+    s.pending.clear();
 }
 
 void GlRenderer::drawView(const View& view) {
+    if (view.target) {
+        drawNow(view);
+        return;
+    }
+    s_->pending.push_back(view);
+}
+
+void GlRenderer::drawNow(const View& view) {
     State& s = *s_;
     SDL_GL_MakeCurrent(s.window, s.context);
     gl::Target* dst = &s.scene[s.current];
@@ -220,10 +238,37 @@ void GlRenderer::drawView(const View& view) {
         s.current = 1 - s.current;
 }
 
+void GlRenderer::drawScreenViews() {
+    State& s = *s_;
+    gl::Target& image = s.scene[s.current];
+    auto record = FrameRecord::of(s.pending, {image.width(), image.height()},
+                                  [&s](TextureId id) { return s.textures.count(id) > 0; });
+    const bool same = record && s.last && *record == *s.last && !s.pending.empty();
+    if (same && s.stillValid) {
+        for (const View& v : s.pending)
+            s.painter->keep(v);
+        gl::blit(s.still.framebuffer(), s.still.width(), s.still.height(), image.framebuffer(),
+                 image.width(), image.height());
+    } else {
+        for (const View& v : s.pending)
+            drawNow(v);
+        gl::Target& drawn = s.scene[s.current]; // filters may have moved to the other target
+        s.stillValid = same && s.still.ensure(drawn.width(), drawn.height()).ok();
+        if (s.stillValid)
+            gl::blit(drawn.framebuffer(), drawn.width(), drawn.height(), s.still.framebuffer(),
+                     s.still.width(), s.still.height());
+        else
+            s.still.release();
+    }
+    s.last = std::move(record);
+    s.pending.clear();
+}
+
 void GlRenderer::resolveScene() {
     State& s = *s_;
     if (s.resolved) return;
     s.resolved = true;
+    drawScreenViews();
     gl::Target& from = s.scene[s.current];
     Size win = windowSize();
     if (from.width() == win.width && from.height() == win.height) {

@@ -38,6 +38,8 @@ public:
 private:
     GlRenderer();
     struct State;
+    void drawNow(const View& view);
+    void drawScreenViews();
     void resolveScene();
     std::unique_ptr<State> s_;
 };

@@ -140,7 +140,9 @@ void main() {
     vec4 t = texture(uTex, vUV);
     vec4 c = vFlags.y > 0.5 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
     if (c.a <= 0.0) discard;
+#ifndef FLAT_2D
     c.rgb = mix(uFogColor, c.rgb, fogFactor(distance(vWorld, uEye)));
+#endif
     fragColor = c;
 }
 )";

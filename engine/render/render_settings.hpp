@@ -23,6 +23,7 @@ struct RenderSettings {
     Color ambient{0.2f, 0.2f, 0.2f, 1};
     /// The sky's tint, multiplied into the sky gradient of cameras that clear to the sky.
     Color skyTint{0.5f, 0.5f, 0.5f, 1};
+    bool operator==(const RenderSettings&) const = default;
 
     /// How much of a surface's colour is left at `distance`, 0..1 (1 with fog off).
     float fogFactor(float distance) const;

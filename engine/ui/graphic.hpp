@@ -16,7 +16,8 @@ struct DrawContext {
     /// A quad from the local rectangle `r` with texture coordinates `uv` (min, max).
     void addRect(const Rect& r, const Rect& uv, const Color& color, render::TextureId tex,
                  bool alphaMask = false);
-    /// A quad from four local corners (bottom-left, bottom-right, top-right, top-left).
+    /// A quad from four local corners (bottom-left, bottom-right, top-right, top-left); none
+    /// when it is fully transparent or lies wholly outside the clip.
     void addQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Color& color,
                  render::TextureId tex, bool alphaMask = false);
 };

@@ -225,6 +225,54 @@ TEST_P(WindowTest, WorldSpaceListsDrawInTheSceneWithDepth) {
     EXPECT_GT(distance(hidden, {0.9f, 0.1f, 0.9f}), 0.3f) << "the wall in front hides it";
 }
 
+TEST_P(WindowTest, AStillViewIsDrawnAgainOnceSomethingInItChanges) {
+    // Frames that show the same view reuse the last image; each change below must show in
+    // the very next frame.
+    Light* lamp = engine->scene()->findObject("Lamp")->get<Light>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void(const Image2D& before, const Image2D& after)> check;
+    };
+    const Vec3 moved = capsule->transform().position() + Vec3(1.2f, 0, 0);
+    Case cases[] = {
+        {"moved", [&] { capsule->transform().setPosition(moved); },
+         [&](const Image2D&, const Image2D& img) {
+             Pixel c = project(img, moved);
+             EXPECT_GT(c.r, c.g + 0.15f);
+         }},
+        {"recoloured",
+         [&] {
+             capsule->color = {0.2f, 0.3f, 0.9f, 1};
+         },
+         [&](const Image2D&, const Image2D& img) {
+             Pixel c = project(img, moved);
+             EXPECT_GT(c.b, c.r + 0.15f);
+         }},
+        {"lamp off", [&] { lamp->setEnabled(false); },
+         [&](const Image2D& before, const Image2D& img) {
+             EXPECT_LT(project(img, moved).luma(), project(before, moved).luma() - 0.02f);
+         }},
+        {"camera turned",
+         [&] {
+             camera->transform().setLocalPosition({0, 30, -4});
+         },
+         [&](const Image2D& before, const Image2D& img) {
+             EXPECT_GT(
+                 distance(project(img, moved), {project(before, moved).r, project(before, moved).g,
+                                                project(before, moved).b}),
+                 0.1f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image2D before = run(4, std::string("still_") + c.name);
+        c.change();
+        Image2D after = run(1, std::string("changed_") + c.name);
+        c.check(before, after);
+    }
+}
+
 TEST_P(WindowTest, RenderScaleKeepsWindowPixels) {
     ASSERT_TRUE(rs->setResolution(640, 360, false));
     EXPECT_EQ(rs->screen().text(),

@@ -117,6 +117,67 @@ TEST(Drawing, CanvasListsCarryOrderClipAndWorldPlacement) {
     EXPECT_NEAR(w.z, 10, 1e-4);
 }
 
+TEST(Drawing, QuadsAreTrimmedToTheirMask) {
+    // Clip (0, 0)-(100, 100). A quad wholly outside it is dropped; an upright one reaching past
+    // it is cut to the clip and a pixel more, its texture coordinates following the cut.
+    struct Case {
+        const char* name;
+        Vec2 corners[4];
+        size_t quads;
+        Vec2 lo, hi, uvLo, uvHi;
+    } cases[] = {
+        {"inside", {{10, 10}, {50, 10}, {50, 50}, {10, 50}}, 1, {10, 10}, {50, 50}, {0, 0}, {1, 1}},
+        {"right of it", {{101, 0}, {150, 0}, {150, 100}, {101, 100}}, 0},
+        {"above it", {{0, 100.5f}, {100, 100.5f}, {100, 200}, {0, 200}}, 0},
+        {"on its edge",
+         {{100, 0}, {150, 0}, {150, 100}, {100, 100}},
+         1,
+         {100, 0},
+         {101, 100},
+         {0, 0},
+         {0.02f, 1}},
+        {"across its left side",
+         {{-100, 0}, {100, 0}, {100, 100}, {-100, 100}},
+         1,
+         {-1, 0},
+         {100, 100},
+         {0.495f, 0},
+         {1, 1}},
+        {"a zoomed picture",
+         {{-900, -900}, {1100, -900}, {1100, 1100}, {-900, 1100}},
+         1,
+         {-1, -1},
+         {101, 101},
+         {0.4495f, 0.4495f},
+         {0.5005f, 0.5005f}},
+    };
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        render::DrawList2D list;
+        ui::DrawContext ctx{&list, eng::Mat4(1), true, {0, 0}, {100, 100}};
+        ctx.addQuad(k.corners, uv, {1, 1, 1, 1}, 0);
+        ASSERT_EQ(list.quads.size(), k.quads);
+        if (!k.quads) continue;
+        const render::Quad2D& q = list.quads[0];
+        EXPECT_EQ(q.corner[0], k.lo);
+        EXPECT_EQ(q.corner[2], k.hi);
+        EXPECT_NEAR(q.uv[0].x, k.uvLo.x, 1e-5);
+        EXPECT_NEAR(q.uv[0].y, k.uvLo.y, 1e-5);
+        EXPECT_NEAR(q.uv[2].x, k.uvHi.x, 1e-5);
+        EXPECT_NEAR(q.uv[2].y, k.uvHi.y, 1e-5);
+        EXPECT_TRUE(q.clip) << "the clip test still decides the border pixels";
+    }
+
+    render::DrawList2D list;
+    ui::DrawContext ctx{&list, eng::Mat4(1), true, {0, 0}, {100, 100}};
+    const Vec2 diamond[4] = {{50, -100}, {200, 50}, {50, 200}, {-100, 50}};
+    ctx.addQuad(diamond, uv, {1, 1, 1, 1}, 0);
+    ctx.addQuad(cases[0].corners, uv, {1, 1, 1, 0}, 0);
+    ASSERT_EQ(list.quads.size(), 1u) << "a transparent quad draws nothing";
+    EXPECT_EQ(list.quads[0].corner[0], Vec2(50, -100)) << "a turned quad keeps its corners";
+}
+
 TEST(Drawing, RenderPhaseFeedsTheRenderer) {
     // Added before the render system, the widgets of a frame are drawn in that frame.
     eng::Engine engine;
