@@ -14,6 +14,7 @@
 #include "Objetos e Inventario/ObjetoMunicionScript.hpp"
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Player/MasterPlayer.hpp"
+#include "Puzzles/PortonCementerioScript.hpp"
 #include "UI/BlackscreenScript.hpp"
 
 #include "engine/anim/animator.hpp"
@@ -113,6 +114,7 @@ void SaveController::Reflect(eng::ClassBuilder<SaveController>& c) {
         .field("CamarasExtras", &SaveController::CamarasExtras, Optional)
         .field("Interiores", &SaveController::Interiores, Optional)
         .field("PlayerCanvas", &SaveController::PlayerCanvas)
+        .field("portonCemen", &SaveController::portonCemen, Optional)
         .field("portonFinal", &SaveController::portonFinal, Optional)
         .field("puertaTribu", &SaveController::puertaTribu, Optional)
         .field("startCutscene", &SaveController::startCutscene, Optional)
@@ -320,6 +322,7 @@ void SaveController::Restaurar() {
         prefs->NormalizarBrillo();
     }
     story->ComenzarHistoria();
+    if (portonCemen) portonCemen->CargarPuertasCementerio();
     if (portonFinal) portonFinal->CargarPuerta();
     if (puertaTribu) puertaTribu->CargarAbrir();
     if (clima) clima->CargarClima();

@@ -30,6 +30,7 @@ class LangController;
 class MapaController;
 class MasterPlayer;
 class PrefsManager;
+class PortonCementerioScript;
 class PuertaGrandeScript;
 class PuertaTribuAbrir;
 class StartCutsceneScript;
@@ -53,6 +54,7 @@ public:
     /// By MasterPlayer.DondeEsta; entry 0 (outdoors) is never switched on.
     std::vector<eng::GameObject*> Interiores;
     eng::GameObject* PlayerCanvas = nullptr;
+    PortonCementerioScript* portonCemen = nullptr;
     PuertaGrandeScript* portonFinal = nullptr;
     PuertaTribuAbrir* puertaTribu = nullptr;
     /// The opening a failed load hands over to, as a new game does.
