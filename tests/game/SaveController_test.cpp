@@ -132,6 +132,8 @@ TEST_F(SaveControllerTest, AGameSavedAtADoorComesBackWholeInAFreshScene) {
     EXPECT_EQ(master().inv->Slot[0], &object("lampara"));
     EXPECT_TRUE(item("lampara").EnInventario);
     EXPECT_EQ(master().inv->ActiveSlot, 0) << "nothing in hand after a load";
+    EXPECT_EQ(master().inv->ObjetoTag("Lampara"), &object("lampara")) << "carried as its kind";
+    EXPECT_EQ(object("lampara").transform().parent(), &master().inv->InvPoint->transform());
     // Loose items fall (and may tumble) once restored: where they stand is compared, to half a
     // metre, which still tells the stored pose from the scene's.
     auto planta = [](const eng::Vec3& v) { return eng::Vec2(v.x, v.z); };
