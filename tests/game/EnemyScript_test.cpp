@@ -3,8 +3,9 @@
 // partial paths, the jump, the flight and the vanishing, hits and the shield, the strikes,
 // the strangling and its escapes, the exorcism, the final fight, the throw relay, and the
 // marks a creature removed mid-sequence must not keep.
-#include "fixtures/game/game_scene.hpp"
+#include "fixtures/game/creature_scene.hpp"
 
+#include "Armas/RevolverScript.hpp"
 #include "Controllers/GameInput.hpp"
 #include "Controllers/LangController.hpp"
 #include "Enemy/EnemyComunicator.hpp"
@@ -14,7 +15,6 @@
 #include "Objetos e Inventario/InventoryScript.hpp"
 #include "Objetos e Inventario/ObjetoLanzableScript.hpp"
 #include "Objetos e Inventario/PlayerRaycast.hpp"
-#include "Armas/RevolverScript.hpp"
 #include "Player/DariveAnim.hpp"
 #include "Player/FPSMouse.hpp"
 #include "Player/MasterPlayer.hpp"
@@ -38,33 +38,19 @@
 
 namespace {
 
-class CreatureTest : public ::testing::Test {
+class CreatureTest : public test::CreatureScene {
 protected:
-    test::GameScene rig{"creature"};
-    EnemyScript* ulbr = &rig.get<EnemyScript>("ulbrenteza");
-    MasterPlayer* master = &rig.get<MasterPlayer>("player");
-    EnemySpawner* spawner = &rig.get<EnemySpawner>("enemySpawner");
-    std::vector<std::string> lines;
-    eng::Log::Sink previous;
-
     void SetUp() override {
-        previous = eng::Log::setSink(
-            [this](eng::LogLevel, const std::string& line) { lines.push_back(line); });
         eng::Random::seed(7);
         rig.start();
         rig.useKeyboard();
         rig.step(3);
     }
-    void TearDown() override { eng::Log::setSink(previous); }
 
     eng::GameObject& player() { return rig.obj("player"); }
     eng::NavMeshAgent& agent() { return *ulbr->nav; }
     eng::Vec3 pos() const { return ulbr->transform().position(); }
-    bool active() const { return ulbr->gameObject().activeInHierarchy(); }
-    bool logged(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
+    bool active() const { return present(); }
     void putPlayer(eng::Vec3 p) {
         player().transform().setPosition(p);
         rig.step();
@@ -241,7 +227,7 @@ TEST_F(CreatureTest, WithNoReachablePointTheFlightWaitsAndRetries) {
     ulbr->CambiarEstadoAI(EnemyScript::Huyendo);
     rig.step(3);
     EXPECT_FALSE(ulbr->puntoHuida);
-    EXPECT_GE(std::count_if(lines.begin(), lines.end(),
+    EXPECT_GE(std::count_if(log.lines.begin(), log.lines.end(),
                             [](const std::string& l) {
                                 return l == "Error! No se pudo determinar un punto de huida!";
                             }),
@@ -619,7 +605,7 @@ TEST_F(CreatureTest, AThrowCountsOnceInFiveSecondsAndNotOnARunningCreature) {
     EXPECT_TRUE(ulbr->puedeCorrer);
     EXPECT_FLOAT_EQ(lanzable.potenciaLance, 0);
     EXPECT_TRUE(logged("Molesto al enemigo!"));
-    lines.clear();
+    log.lines.clear();
     ulbr->puedeCorrer = false;
     lanzable.potenciaLance = 1;
     rig.seconds(2);
@@ -628,7 +614,7 @@ TEST_F(CreatureTest, AThrowCountsOnceInFiveSecondsAndNotOnARunningCreature) {
     rig.seconds(3.1f);
     relay.OnCollisionEnter(golpe);
     EXPECT_TRUE(logged("Molesto al enemigo!"));
-    lines.clear();
+    log.lines.clear();
     rig.seconds(5.1f);
     lanzable.potenciaLance = 1;
     relay.OnCollisionEnter(golpe); // already running

@@ -1,7 +1,7 @@
 // The timed spawner, the ambush points and the safe zones on the creature fixture: the count
 // gates as one table, the spot test's three verdicts, the ambush pause, the safe zones with
 // overlaps and teleports, damaged saved values, and the creature's bad scene data.
-#include "fixtures/game/game_scene.hpp"
+#include "fixtures/game/creature_scene.hpp"
 
 #include "Enemy/AseguradorScript.hpp"
 #include "Enemy/EnemyComunicator.hpp"
@@ -25,31 +25,14 @@
 
 namespace {
 
-class SpawnerTest : public ::testing::Test {
+class SpawnerTest : public test::CreatureScene {
 public:
-    test::GameScene rig{"creature"};
-    EnemyScript* ulbr = &rig.get<EnemyScript>("ulbrenteza");
-    MasterPlayer* master = &rig.get<MasterPlayer>("player");
-    EnemySpawner* spawner = &rig.get<EnemySpawner>("enemySpawner");
-    std::vector<std::string> lines;
-    eng::Log::Sink previous;
-
-    void SetUp() override {
-        previous = eng::Log::setSink(
-            [this](eng::LogLevel, const std::string& line) { lines.push_back(line); });
-        eng::Random::seed(11);
-    }
-    void TearDown() override { eng::Log::setSink(previous); }
+    void SetUp() override { eng::Random::seed(11); }
     void begin() {
         rig.start();
         rig.useKeyboard();
         rig.step(3);
     }
-    bool logged(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    bool present() const { return ulbr->gameObject().activeInHierarchy(); }
     eng::GameObject& box(eng::Vec3 at, eng::Vec3 size, int layer, bool trigger = false) {
         eng::GameObject& g = rig.make("Caja");
         g.transform().setPosition(at);
@@ -244,7 +227,7 @@ TEST_F(SpawnerTest, DamagedSavedValuesAreNamedAndMadeSafe) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo);
-        lines.clear();
+        log.lines.clear();
         spawner->*c.valor = c.dañado;
         rig.step();
         EXPECT_TRUE(logged(std::string("damaged ") + c.campo));
@@ -290,7 +273,7 @@ TEST_F(SpawnerTest, TheMainSceneDataIsClean) {
     begin();
     ulbr->Spawnear(rig.obj("spot").transform(), EnemyScript::Quieto);
     rig.step(2);
-    for (const std::string& l : lines) {
+    for (const std::string& l : log.lines) {
         EXPECT_EQ(l.find("EnemyScript on"), std::string::npos) << l;
         EXPECT_EQ(l.find("ManualSpawnerScript on"), std::string::npos) << l;
         EXPECT_EQ(l.find("EnemySpawner on"), std::string::npos) << l;

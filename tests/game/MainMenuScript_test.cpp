@@ -288,11 +288,14 @@ TEST_F(MainMenu, EachScreenOpensOneSecondAfterItsSignAndTheSignsReturnOneSecondA
         {"options", &MainMenuScript::IrOpciones, &MainMenuScript::RegresarOpciones,
          menu->OpcionesParent, 4},
     };
+    // Through a local: GCC 12's alignment check misreads the fixture's `this` after a call
+    // through a member pointer and stops the sanitizer build.
+    MainMenuScript& m = *menu;
     for (const Case& c : cases) {
         auto& luz = *menu->BotonesMenu[size_t(c.boton)]->get<InterpoladorLuzCarteles>();
         luz.NuevoEstadoLuz(1);
         step(5);
-        (menu->*c.ir)();
+        (m.*c.ir)();
         for (eng::GameObject* b : menu->BotonesMenu)
             EXPECT_FALSE(b->activeSelf()) << c.name;
         EXPECT_EQ(luz.estadoLuz, 0) << c.name;
@@ -302,7 +305,7 @@ TEST_F(MainMenu, EachScreenOpensOneSecondAfterItsSignAndTheSignsReturnOneSecondA
         EXPECT_FALSE(c.pantalla->activeSelf()) << c.name << ": not before 1 s";
         step(2);
         EXPECT_TRUE(c.pantalla->activeSelf()) << c.name;
-        (menu->*c.volver)();
+        (m.*c.volver)();
         EXPECT_FALSE(c.pantalla->activeSelf()) << c.name;
         EXPECT_EQ(menu->MenuCamState, 1) << c.name;
         step(59);
