@@ -56,6 +56,9 @@ void AnteElPorton(eng::Json& o) {
 /// On the dock by the broken boat, facing it, the nails and the hammer carried beside the stone.
 void AnteElBote(eng::Json& o) {
     o["player"]["MasterPlayer"][0]["DondeEsta"] = 0;
+    // The fort bridge's scene seen, which allows the repair.
+    for (const char* flag : {"comenzoCutscene", "terminoCutscene"})
+        o["area.cutFuerte"]["CutscenePuenteFuerte"][0][flag] = true;
     Llevar(o, {{"piedra1", kPiedra}, {"clavos", kClavos}, {"martillo", kMartillo}});
     Pose(o, {1240, 45.1f, 1650}, 0);
 }
