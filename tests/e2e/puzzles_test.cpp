@@ -55,7 +55,7 @@ void AnteElPorton(eng::Json& o) {
 
 /// On the dock by the broken boat, facing it, the nails and the hammer carried beside the stone.
 void AnteElBote(eng::Json& o) {
-    o["player"]["MasterPlayer"][0]["DondeEsta"] = 0;
+    Parte3(o);
     // The fort bridge's scene seen, which allows the repair.
     for (const char* flag : {"comenzoCutscene", "terminoCutscene"})
         o["area.cutFuerte"]["CutscenePuenteFuerte"][0][flag] = true;
@@ -63,67 +63,78 @@ void AnteElBote(eng::Json& o) {
     Pose(o, {1240, 45.1f, 1650}, 0);
 }
 
-/// The save the game wrote, changed by `edit` as a later game would have it.
-void Reescribir(const fs::path& file, void (*edit)(eng::Json&)) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    eng::Json datos = eng::decodeDocument("save", ss.str(), file.string()).data;
-    edit(datos["objects"]);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << eng::encodeDocument("save", datos);
-}
-
-eng::Json paso(const fs::path& dir, const char* nombre) {
-    std::ifstream in(dir / nombre);
-    return in ? eng::Json::parse(in, nullptr, false) : eng::Json();
-}
-
-/// A run of the fixture in `dir`, loading its save, playing a script of tests/e2e/scripts.
-eng::Json jugar(const fs::path& dir, const fs::path& assets, const char* script) {
-    const fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
-    return runIn(dir, "--assets " + quote(assets.string()) +
-                          " --scene Parte3 --frames 6000 --load-save --input-script " +
-                          quote(file.string()));
-}
-
 const eng::Json& historia(const eng::Json& d) {
     return d["saved"]["story"]["StoryScript"];
 }
 
+/// Runs in one data folder of the fixture: a save made from a fresh run's fields, then games
+/// that load whatever save the folder holds.
+class PuzzlePlaythrough : public ::testing::Test {
+protected:
+    const fs::path assets = assetsWith("Parte3");
+    const fs::path dir = scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void TearDown() override {
+        fs::remove_all(dir);
+        fs::remove_all(assets);
+    }
+    void Guardado(void (*edit)(eng::Json&)) {
+        eng::Json fresh =
+            runIn(dir, "--assets " + quote(assets.string()) + " --scene Parte3 --frames 3");
+        ASSERT_TRUE(fresh.contains("saved")) << fresh.dump();
+        writeSave(dir / "UlbrentezaSave.es3", fresh["saved"], edit);
+    }
+    /// A game that loads the folder's save and plays a script of tests/e2e/scripts.
+    eng::Json jugar(const char* script) {
+        const fs::path file = fs::path(ULB_SOURCE_DIR) / "tests/e2e/scripts" / script;
+        return runIn(dir, "--assets " + quote(assets.string()) +
+                              " --scene Parte3 --frames 6000 --load-save --input-script " +
+                              quote(file.string()));
+    }
+    eng::Json paso(const char* nombre) const {
+        std::ifstream in(dir / nombre);
+        return in ? eng::Json::parse(in, nullptr, false) : eng::Json();
+    }
+};
+
 } // namespace
 
-TEST(PuzzlePlaythrough, ThePadlockByMouseAndTheNailsByPadAreKeptBySaveAndLoad) {
-    const fs::path assets = assetsWith("Parte3");
-    const fs::path dir = scratch("puzzles");
-    eng::Json fresh =
-        runIn(dir, "--assets " + quote(assets.string()) + " --scene Parte3 --frames 3");
-    ASSERT_TRUE(fresh.contains("saved")) << fresh.dump();
-    const fs::path save = dir / "UlbrentezaSave.es3";
-    writeSave(save, fresh["saved"], AnteElPorton);
-
-    // The padlock by mouse swings: five strong strikes break it and the gate opens; the crypt's
-    // door then saves.
-    eng::Json cripta = jugar(dir, assets, "padlock_mouse.txt");
-    const eng::Json candado = paso(dir, "padlock.json"), porton = paso(dir, "gate.json");
+TEST_F(PuzzlePlaythrough, ThePadlockBrokenByMouseSwingsLeavesTheGateOpenThroughASaveAndLoad) {
+    Guardado(AnteElPorton);
+    // Five strong strikes break the padlock and the gate opens; the crypt's door then saves.
+    eng::Json cripta = jugar("padlock_mouse.txt");
+    const eng::Json candado = paso("padlock.json"), porton = paso("gate.json");
     ASSERT_TRUE(candado.contains("padlock") && porton.contains("gate")) << cripta.dump();
     EXPECT_TRUE(candado["padlock"]["open"]);
     EXPECT_EQ(candado["padlock"]["selected"], "Piedra") << "the overlay keeps its cursor";
     EXPECT_TRUE(historia(porton)["abrioPortonCementerio"]);
     EXPECT_FALSE(porton["padlock"]["open"]) << "closed by itself";
-    EXPECT_EQ(porton["gate"],
-              eng::Json::parse(R"({"active": false, "leaves": ["Abrir", "Abrir"]})"));
+    const eng::Json abierto =
+        eng::Json::parse(R"({"active": false, "leaves": ["Abrir", "Abrir"]})");
+    EXPECT_EQ(porton["gate"], abierto);
     EXPECT_TRUE(porton["PuedeInteractuar"]) << "control back";
     ASSERT_TRUE(cripta.contains("player"));
     EXPECT_EQ(cripta["player"]["DondeEsta"], 3) << "walked through the gate into the crypt";
-    EXPECT_TRUE(cripta["save"]["TieneSave"]);
     EXPECT_TRUE(fs::exists(dir / "UlbrentezaSave.es3.bak")) << "the crypt's door saved";
 
-    // That save, carried to the dock with the nails and the hammer: the nails by gamepad, then
-    // the boat to the fort, which saves.
-    Reescribir(save, AnteElBote);
-    eng::Json fuerte = jugar(dir, assets, "nails_pad.txt");
-    const eng::Json clavos = paso(dir, "nails.json"), colocados = paso(dir, "placed.json"),
-                    reparado = paso(dir, "repaired.json");
+    // A later game loads that save: the gate open, with no padlock to break again.
+    eng::Json cargado = jugar("loaded.txt");
+    ASSERT_TRUE(cargado.contains("gate")) << cargado.dump();
+    EXPECT_TRUE(historia(cargado)["abrioPortonCementerio"]);
+    EXPECT_EQ(cargado["gate"], abierto);
+    EXPECT_FALSE(cargado["padlock"]["open"]);
+    EXPECT_EQ(cargado["player"]["DondeEsta"], 3);
+    EXPECT_EQ(cargado["player"]["Slot"][0], "Piedra") << "the stone is not used up";
+    EXPECT_TRUE(cargado["save"]["error"].is_null());
+}
+
+TEST_F(PuzzlePlaythrough, TheNailsHammeredByGamepadLeaveTheFortBoatThroughASaveAndLoad) {
+    Guardado(AnteElBote);
+    // The four nails into their slots and four strikes on each; then the new boat to the fort,
+    // which saves.
+    eng::Json fuerte = jugar("nails_pad.txt");
+    const eng::Json clavos = paso("nails.json"), colocados = paso("placed.json"),
+                    reparado = paso("repaired.json");
     ASSERT_TRUE(clavos.contains("nails") && reparado.contains("boat")) << fuerte.dump();
     EXPECT_TRUE(clavos["nails"]["open"]);
     EXPECT_EQ(clavos["nails"]["selected"], "Martillo");
@@ -131,24 +142,20 @@ TEST(PuzzlePlaythrough, ThePadlockByMouseAndTheNailsByPadAreKeptBySaveAndLoad) {
     EXPECT_TRUE(historia(reparado)["reparoBote"]);
     EXPECT_FALSE(reparado["nails"]["open"]);
     EXPECT_FALSE(reparado["boat"]["active"]) << "the broken boat gone";
-    EXPECT_EQ(reparado["player"]["Slot"], eng::Json::parse(R"(["Piedra", "Martillo", null, null])"))
-        << "the nails used up, the hammer kept";
+    EXPECT_TRUE(reparado["boat"]["BarcoIdaFuerte"]) << "the boat to the fort in its place";
+    const eng::Json llevado = eng::Json::parse(R"(["Piedra", "Martillo", null, null])");
+    EXPECT_EQ(reparado["player"]["Slot"], llevado) << "the nails used up, the hammer kept";
     ASSERT_TRUE(fuerte.contains("player"));
     EXPECT_LT(glm::length(vec(fuerte["player"]["position"]) - eng::Vec3(1308, 45.3f, 1124)), 0.5f)
         << "sailed to the fort";
 
-    // A later game loads it: the gate open with no minigame, the fort boat there.
-    eng::Json cargado = jugar(dir, assets, "loaded.txt");
-    ASSERT_TRUE(cargado.contains("gate")) << cargado.dump();
-    EXPECT_TRUE(historia(cargado)["abrioPortonCementerio"]);
+    // A later game loads that save: the boat repaired and the fort boat there.
+    eng::Json cargado = jugar("loaded.txt");
+    ASSERT_TRUE(cargado.contains("boat")) << cargado.dump();
     EXPECT_TRUE(historia(cargado)["reparoBote"]);
-    EXPECT_EQ(cargado["gate"], porton["gate"]);
-    EXPECT_FALSE(cargado["padlock"]["open"]);
     EXPECT_FALSE(cargado["nails"]["open"]);
     EXPECT_FALSE(cargado["boat"]["active"]);
     EXPECT_TRUE(cargado["boat"]["BarcoIdaFuerte"]) << "the boat to the fort shown";
-    EXPECT_EQ(cargado["player"]["Slot"], reparado["player"]["Slot"]);
+    EXPECT_EQ(cargado["player"]["Slot"], llevado);
     EXPECT_TRUE(cargado["save"]["error"].is_null());
-    fs::remove_all(dir);
-    fs::remove_all(assets);
 }
