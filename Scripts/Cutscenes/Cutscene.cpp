@@ -3,6 +3,7 @@
 #include "Controllers/Cursor.hpp"
 #include "Controllers/LangController.hpp"
 #include "Objetos e Inventario/InventoryScript.hpp"
+#include "Objetos e Inventario/PlayerRaycast.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "UI/BlackscreenScript.hpp"
 #include "UI/DialogScript.hpp"
@@ -44,7 +45,7 @@ const std::string& Cutscene::texto(std::string_view campo) const {
     return vacio;
 }
 
-void Cutscene::Entregar(const std::string& primerPlano) {
+void Cutscene::Entregar(const std::string& primerPlano, eng::GameObject* caminata) {
     const cutscene::Definicion& d = definicion();
     master->DesactivarCamMov();
     master->inv->ResetInv();
@@ -55,6 +56,7 @@ void Cutscene::Entregar(const std::string& primerPlano) {
     if (!d.oyeCutscene) OidoCutscene(false);
     CutsceneCam->SetActive(true);
     Plano(primerPlano);
+    if (caminata) master->NuevaDireccionNav(caminata->transform(), false);
     master->usandoCursor = true;
     master->puedeVerInventario = false;
     if (d.quitaPausa) master->puedePausar = false;
@@ -69,6 +71,7 @@ void Cutscene::Devolver(bool conMovimiento) {
     CutsceneCam->SetActive(false);
     master->HabilitarCamara(true);
     if (d.tocaInteraccion) master->ActivarInteraccion();
+    if (d.muestraMira) master->ray->CrosshairNormal();
     PlayerCanvas->SetActive(true);
     if (!d.oyeCutscene) OidoCutscene(true);
     master->DesactivarNav();

@@ -51,6 +51,9 @@ struct Definicion {
     bool oyeCutscene = false;
     /// The endings also block the pause menu.
     bool quitaPausa = false;
+    /// The hand-back shows the normal crosshair; otherwise it stays hidden until the ray next
+    /// finds nothing to interact with.
+    bool muestraMira = false;
 };
 
 /// The box shows no line (an absent text counts as none).
@@ -95,7 +98,9 @@ protected:
     /// The scene's clean-up behind the black screen of the fade-wrapped hand-back.
     virtual void TrasFundido() {}
 
-    void Entregar(const std::string& primerPlano);
+    /// `caminata`, when given, is requested after the first shot and before the cursor is
+    /// freed, at walking pace.
+    void Entregar(const std::string& primerPlano, eng::GameObject* caminata = nullptr);
     void Decir(std::string_view campo, const eng::Color& color) const;
     /// Plays a shot on the cutscene camera's animator.
     void Plano(const std::string& estado) const;

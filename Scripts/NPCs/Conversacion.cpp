@@ -19,6 +19,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/unicode.hpp"
 
+#include <algorithm>
+
 using conversacion::Definicion;
 using conversacion::Forma;
 using conversacion::Nombres;
@@ -73,6 +75,8 @@ const bool volcadoRegistrado = [] {
 } // namespace
 
 std::vector<std::string> Definicion::campos() const {
+    if (forma == Forma::Menu)
+        return {"intr", "rsp1", "rsp2", "rsp3", "Ubics0", "Ubics1", "Ubics2", "Ubics3"};
     bool antiguos = nombres == Nombres::Antiguos;
     std::string intr = antiguos ? "introduccion" : "intr", rsp = antiguos ? "respuesta" : "rsp",
                 dlg = antiguos ? "dialogo" : "dlg", fnl = antiguos ? "final" : "fnl";
@@ -95,6 +99,16 @@ std::vector<std::string> Definicion::campos() const {
             c.push_back(fnl + Rama(k, m));
         }
     }
+    return c;
+}
+
+std::vector<std::string> Definicion::camposConTexto() const {
+    std::vector<std::string> c;
+    std::string fnl = nombres == Nombres::Antiguos ? "final" : "fnl";
+    // The menu's labels are its place names, chosen by the scene's destinations.
+    std::string fuera = forma == Forma::Menu ? "rsp" : conFinales ? "" : fnl;
+    for (std::string& f : campos())
+        if (fuera.empty() || f.rfind(fuera, 0) != 0) c.push_back(std::move(f));
     return c;
 }
 
@@ -156,7 +170,12 @@ const char* Conversacion::NombreEstado(Estado e) {
 }
 
 void Conversacion::Awake() {
-    textos_.assign(definicion().campos().size(), std::string());
+    const Definicion& d = definicion();
+    std::vector<std::string> todos = d.campos();
+    textos_.assign(todos.size(), std::string());
+    destinos_.clear();
+    for (const std::string& f : d.camposConTexto())
+        destinos_.push_back(size_t(std::find(todos.begin(), todos.end(), f) - todos.begin()));
 }
 
 void Conversacion::Start() {
@@ -165,7 +184,7 @@ void Conversacion::Start() {
     ComprobarEscena();
     const Definicion& d = definicion();
     if (!d.conTextos) return;
-    datos_ = TextData::LoadForComponent(className(), d.campos());
+    datos_ = TextData::LoadForComponent(className(), d.camposConTexto());
 }
 
 void Conversacion::ComprobarEscena() const {
@@ -249,7 +268,11 @@ void Conversacion::GenerateText() {
                 t.clear();
         return;
     }
-    if (datos_) datos_->fill(idioma, textos_);
+    if (!datos_) return;
+    std::optional<std::vector<std::string_view>> columna = datos_->column(idioma);
+    if (!columna) return;
+    for (size_t i = 0; i < columna->size() && i < destinos_.size(); ++i)
+        textos_[destinos_[i]] = (*columna)[i];
 }
 
 void Conversacion::Interaction() {
@@ -290,7 +313,7 @@ void Conversacion::StartInteraction() {
     if (animarCabeza) StartRoutine(GirarCabeza(master->MainCamera->transform()));
     puedeInteractuar = false;
     estado_ = Estado::Hablando;
-    Introduccion();
+    Abrir();
 }
 
 void Conversacion::Introduccion() {
@@ -334,7 +357,7 @@ void Conversacion::Hoja(int k, int m) {
     Invoke("Liberar", cooldownTime(linea));
     if (animarCuerpo) HablarAnimacion();
     fnlDialogo = textos_[size_t(i.fnl(k, m))];
-    MarcarTerminado();
+    if (definicion().hojaMarca) MarcarTerminado();
     estado_ = Estado::Cerrando;
 }
 
@@ -365,7 +388,7 @@ void Conversacion::Liberar() {
         }
         if (animarCabeza) StartRoutine(LiberarCabeza());
     }
-    Invoke("PuedeInteractuar", 2.f);
+    Invoke("PuedeInteractuar", definicion().descanso);
 }
 
 void Conversacion::PuedeInteractuar() {

@@ -15,7 +15,10 @@
 // B: two-by-two). Everything runs on game time, so a pause freezes the conversation whole.
 //
 // Each member is a definition row (shape, field naming, finished flag, timing set, reading
-// rule) and a thin class keeping its name; its texts come from assets/texts/<Class>.json.
+// rule, whether its leaves mark it finished and have final lines, its rest after the release)
+// and a thin class keeping its name; its texts come from assets/texts/<Class>.json. The travel
+// horse's menu keeps only the gate, the hand-over and the release: its run is its own, in the
+// one hook a member may take (Abrir).
 #include "Controllers/TextData.hpp"
 
 #include "engine/core/call.hpp"
@@ -39,7 +42,8 @@ class StoryScript;
 
 namespace conversacion {
 
-enum class Forma { UnNivel, DosPorDos, TresPorTres };
+/// Menu: the travel horse's one level of three answers, its question and four place names.
+enum class Forma { UnNivel, DosPorDos, TresPorTres, Menu };
 /// Template naming (intr, rsp1, dlg1x1, fnl1x1, fnlDialogo) or the old, longer Spanish names
 /// (introduccion, respuesta1, dialogo1x1, final1x1, finalDialogo).
 enum class Nombres { Plantilla, Antiguos };
@@ -60,13 +64,23 @@ struct Definicion {
     Lectura lectura = Lectura::Unidades;
     /// The templates have none: their only language case empties every field.
     bool conTextos = true;
+    /// A leaf marks the conversation finished (the veteran's leaves do not).
+    bool hojaMarca = true;
+    /// The final lines (finalKxM) have texts; without them they stay empty and their file
+    /// holds none.
+    bool conFinales = true;
+    /// Seconds from Liberar until the character reacts again.
+    float descanso = 2;
 
     /// First-level answers (2 or 3).
     int ramas() const { return forma == Forma::DosPorDos ? 2 : 3; }
-    bool dosNiveles() const { return forma != Forma::UnNivel; }
+    bool dosNiveles() const { return forma == Forma::DosPorDos || forma == Forma::TresPorTres; }
     int gestos() const { return tiempos == Tiempos::A ? 5 : 6; }
     /// The text fields in declaration order.
     std::vector<std::string> campos() const;
+    /// The fields GenerateText writes, the keys of the member's text file: all but the final
+    /// lines when they have none.
+    std::vector<std::string> camposConTexto() const;
     const char* nombreFinal() const {
         return nombres == Nombres::Antiguos ? "finalDialogo" : "fnlDialogo";
     }
@@ -138,6 +152,13 @@ public:
 protected:
     /// Adds the skeleton's fields and methods to a member's table, in the member's order.
     static void Reflejar(eng::ClassInfo& info, const conversacion::Definicion& d);
+    /// What StartInteraction does last, once control is taken: the introduction and the first
+    /// answers, or a member's own run.
+    virtual void Abrir() { Introduccion(); }
+    /// The text field at `i` of the declaration order.
+    const std::string& textoEn(size_t i) const { return textos_[i]; }
+    void PonerTexto(size_t i, std::string t) { textos_[i] = std::move(t); }
+    void PonerEstado(Estado e) { estado_ = e; }
 
 private:
     void Nodo(int k);
@@ -157,6 +178,8 @@ private:
     eng::Animator* anim = nullptr;
     eng::HeadLookAt* lookik = nullptr;
     std::vector<std::string> textos_;
+    /// Where each key of the text file goes among textos_.
+    std::vector<size_t> destinos_;
     std::optional<TextData> datos_;
     Estado estado_ = Estado::Listo;
 };

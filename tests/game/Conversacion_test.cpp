@@ -13,6 +13,7 @@
 #include "NPCs/NPC2DialsTemplate.hpp"
 #include "NPCs/NPC3Dial.hpp"
 #include "NPCs/NPC3DialsTemplate.hpp"
+#include "NPCs/VeteranoDial.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "UI/DecisionesScript.hpp"
 #include "UI/DialogScript.hpp"
@@ -113,6 +114,8 @@ TEST(ConversacionClases, EachClassKeepsItsFieldsInOrderAndOnlyItsShapesNodes) {
          "Dialogo2x3", NPC2DialsTemplate::Def.campos().size(), 17},
         {eng::classInfoOf<NPC3DialsTemplate>(), campos(false, "fnlDialogo"), "Dialogo3x3", "",
          NPC3DialsTemplate::Def.campos().size(), 34},
+        {eng::classInfoOf<VeteranoDial>(), campos(true, "finalDialogo"), "Dialogo3x3", "",
+         VeteranoDial::Def.campos().size(), 34},
     };
     for (const Fila& f : filas) {
         std::vector<std::string> nombres;

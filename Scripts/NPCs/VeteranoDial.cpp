@@ -1,0 +1,3 @@
+#include "NPCs/VeteranoDial.hpp"
+
+ENG_REGISTER(VeteranoDial)
