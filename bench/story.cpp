@@ -1,6 +1,7 @@
 // Cost of the story: its own frame (StoryScript's per-frame routine) in each of the four parts
-// on the main scene, in the steady state of the part (nothing left to react to), and one
-// GenerateText, which copies a language's column without reading a file.
+// on the main scene, in the steady state of the part (nothing left to react to); the five area
+// routines of part 3 alone, run as the part-3 frame runs them; and one GenerateText, which
+// copies a language's column without reading a file.
 #include "Controllers/LangController.hpp"
 
 #include "fixtures/game/game_scene.hpp"
@@ -30,6 +31,18 @@ void BM_StoryFrame(benchmark::State& state) {
         h.Update();
 }
 
+void BM_AreasFrame(benchmark::State& state) {
+    test::GameScene escena("main");
+    StoryScript& h = EnParte(escena, 3);
+    for (auto _ : state) {
+        h.CementerioArgentinos();
+        h.FuerteColonialPortugues();
+        h.TribuIndigena();
+        h.Catedral();
+        h.Loco();
+    }
+}
+
 void BM_GenerateText(benchmark::State& state) {
     test::GameScene escena("main");
     StoryScript& h = EnParte(escena, 0);
@@ -48,6 +61,7 @@ BENCHMARK(BM_StoryFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AreasFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GenerateText)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -2,7 +2,13 @@
 
 #include "Controllers/LangController.hpp"
 #include "Cutscenes/CutsceneCiervo.hpp"
+#include "Cutscenes/CutsceneLoco.hpp"
+#include "Cutscenes/CutsceneMausoleo.hpp"
+#include "Cutscenes/CutscenePuenteFuerte.hpp"
+#include "Cutscenes/CutsceneTribu.hpp"
 #include "Cutscenes/CutsceneVeterano.hpp"
+#include "Cutscenes/CutsceneVieja.hpp"
+#include "Cutscenes/PrimeraCutsceneCatedral.hpp"
 #include "Cutscenes/PuenteRotoController.hpp"
 #include "Cutscenes/StartCutsceneScript.hpp"
 #include "Enemy/EnemyScript.hpp"
@@ -10,9 +16,12 @@
 #include "Interiores/EntradaInterioresScript.hpp"
 #include "Interiores/PuertaGrandeScript.hpp"
 #include "LogrosController.hpp"
+#include "Objetos e Inventario/AbrirScript.hpp"
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "Player/StaminaScript.hpp"
+#include "Puzzles/PortonCementerioScript.hpp"
+#include "Puzzles/RepararBarcoScript.hpp"
 #include "UI/BlackscreenScript.hpp"
 #include "UI/DialogScript.hpp"
 #include "UI/MapaInteractivoScript.hpp"
@@ -35,18 +44,6 @@ namespace {
 
 constexpr float kSegundosLampara = 1, kSegundosPuente = 6;
 constexpr float kSegundosQueFueEso = 3, kSegundosBuscarAyuda = 7;
-// Objective slots: 0 the port, 1 Santo Antonio, 2 cemetery, 3 fort, 4 tribe, 5 the big gate.
-// Roadblock slots: 0 the first bridge, 1 the road at the deer, 2 the bridge to the fort.
-enum Slot { Puerto = 0, SantoAntonio, Cementerio, Fuerte, Tribu, Porton };
-enum BloqueoSlot { PrimerPuente = 0, CaminoCiervo };
-
-void Activar(eng::GameObject* g, bool activo) {
-    if (g && g->activeSelf() != activo) g->SetActive(activo);
-}
-
-template <typename T> void Escribir(T& campo, const T& valor) {
-    if (campo != valor) campo = valor;
-}
 
 // The story's part of the state dumps: where it stands, beside the saved fields.
 const bool volcadoRegistrado = [] {
@@ -62,6 +59,17 @@ const bool volcadoRegistrado = [] {
             j["story"]["SalidaTaberna.puedeEntrar"] = s->SalidaTaberna->puedeEntrar;
         if (s->BloqueadorSalidaTaberna)
             j["story"]["BloqueadorSalidaTaberna"] = s->BloqueadorSalidaTaberna->activeSelf();
+        // The places' switches a playthrough looks at: the chained gate, the crypt door, the
+        // broken boat and the boat to the fort.
+        if (s->portonCemen) j["story"]["portonCemen"] = s->portonCemen->gameObject().activeSelf();
+        if (s->entradaCriptaCementerio)
+            j["story"]["entradaCriptaCementerio.puedeEntrar"] =
+                s->entradaCriptaCementerio->puedeEntrar;
+        if (s->repararBarco) {
+            j["story"]["repararBarco"] = s->repararBarco->gameObject().activeSelf();
+            j["story"]["repararBarco.puedeReparar"] = s->repararBarco->puedeReparar;
+        }
+        if (s->BarcoIdaFuerte) j["story"]["BarcoIdaFuerte"] = s->BarcoIdaFuerte->activeSelf();
     });
     return true;
 }();
@@ -212,47 +220,47 @@ void StoryScript::Reflect(eng::ClassBuilder<StoryScript>& c) {
         .field("PosTribu", &S::PosTribu)
         .field("ParedesBloqueadorasSantoAntonio", &S::ParedesBloqueadorasSantoAntonio)
         .field("Revolver", &S::Revolver, Opt);
-    c.field("CajaDialogoLlegadaCemen", &S::CajaDialogoLlegadaCemen, Opt)
-        .field("portonCemen", &S::portonCemen, Opt)
-        .field("entradaCriptaCementerio", &S::entradaCriptaCementerio, Opt)
-        .field("CuidadCemen1", &S::CuidadCemen1, Opt)
-        .field("CuidadCemen2", &S::CuidadCemen2, Opt)
-        .field("CuidadCemen3", &S::CuidadCemen3, Opt)
-        .field("AbrirCajaCemen", &S::AbrirCajaCemen, Opt)
-        .field("Cachaca", &S::Cachaca, Opt)
-        .field("Tabaco", &S::Tabaco, Opt)
-        .field("MauCut", &S::MauCut, Opt)
-        .field("LlaveCementerio", &S::LlaveCementerio, Opt)
-        .field("cutFuerte", &S::cutFuerte, Opt)
-        .field("repararBarco", &S::repararBarco, Opt)
-        .field("BarcoIdaFuerte", &S::BarcoIdaFuerte, Opt)
-        .field("DialogoLlegadaPuerto", &S::DialogoLlegadaPuerto, Opt)
-        .field("DialogoVistaBarco", &S::DialogoVistaBarco, Opt)
-        .field("DialogoLlegadaFuerte", &S::DialogoLlegadaFuerte, Opt)
-        .field("LlaveFuerteColonial", &S::LlaveFuerteColonial, Opt)
-        .field("puntoBloqueoPuenteFuerte", &S::puntoBloqueoPuenteFuerte, Opt)
-        .field("BoxDialogoLlegadaTribu", &S::BoxDialogoLlegadaTribu, Opt)
-        .field("PrimerIndioGuerrero", &S::PrimerIndioGuerrero, Opt)
-        .field("SegundoIndioGuerrero", &S::SegundoIndioGuerrero, Opt)
-        .field("AbuelaZazoz", &S::AbuelaZazoz, Opt)
-        .field("tribuCut", &S::tribuCut, Opt)
-        .field("viejaCut", &S::viejaCut, Opt)
-        .field("EstatuillaProp", &S::EstatuillaProp, Opt)
-        .field("RestosUlbrenteza", &S::RestosUlbrenteza, Opt)
-        .field("LlaveTribu", &S::LlaveTribu, Opt)
-        .field("BloqueadorAbuela", &S::BloqueadorAbuela, Opt)
-        .field("cutCat", &S::cutCat, Opt)
-        .field("monjaHerida", &S::monjaHerida, Opt)
-        .field("PrimerSacerdote", &S::PrimerSacerdote, Opt)
-        .field("SacerdoteMurio", &S::SacerdoteMurio, Opt)
-        .field("SacerdoteSobrevivio", &S::SacerdoteSobrevivio, Opt)
+    c.field("CajaDialogoLlegadaCemen", &S::CajaDialogoLlegadaCemen)
+        .field("portonCemen", &S::portonCemen)
+        .field("entradaCriptaCementerio", &S::entradaCriptaCementerio)
+        .field("CuidadCemen1", &S::CuidadCemen1)
+        .field("CuidadCemen2", &S::CuidadCemen2)
+        .field("CuidadCemen3", &S::CuidadCemen3)
+        .field("AbrirCajaCemen", &S::AbrirCajaCemen)
+        .field("Cachaca", &S::Cachaca)
+        .field("Tabaco", &S::Tabaco)
+        .field("MauCut", &S::MauCut)
+        .field("LlaveCementerio", &S::LlaveCementerio)
+        .field("cutFuerte", &S::cutFuerte)
+        .field("repararBarco", &S::repararBarco)
+        .field("BarcoIdaFuerte", &S::BarcoIdaFuerte)
+        .field("DialogoLlegadaPuerto", &S::DialogoLlegadaPuerto)
+        .field("DialogoVistaBarco", &S::DialogoVistaBarco)
+        .field("DialogoLlegadaFuerte", &S::DialogoLlegadaFuerte)
+        .field("LlaveFuerteColonial", &S::LlaveFuerteColonial)
+        .field("puntoBloqueoPuenteFuerte", &S::puntoBloqueoPuenteFuerte)
+        .field("BoxDialogoLlegadaTribu", &S::BoxDialogoLlegadaTribu)
+        .field("PrimerIndioGuerrero", &S::PrimerIndioGuerrero)
+        .field("SegundoIndioGuerrero", &S::SegundoIndioGuerrero)
+        .field("AbuelaZazoz", &S::AbuelaZazoz)
+        .field("tribuCut", &S::tribuCut)
+        .field("viejaCut", &S::viejaCut)
+        .field("EstatuillaProp", &S::EstatuillaProp)
+        .field("RestosUlbrenteza", &S::RestosUlbrenteza)
+        .field("LlaveTribu", &S::LlaveTribu)
+        .field("BloqueadorAbuela", &S::BloqueadorAbuela)
+        .field("cutCat", &S::cutCat)
+        .field("monjaHerida", &S::monjaHerida)
+        .field("PrimerSacerdote", &S::PrimerSacerdote)
+        .field("SacerdoteMurio", &S::SacerdoteMurio)
+        .field("SacerdoteSobrevivio", &S::SacerdoteSobrevivio)
         .field("Monjas", &S::Monjas)
-        .field("Cuerda", &S::Cuerda, Opt)
-        .field("cutLoco", &S::cutLoco, Opt)
-        .field("FotoLoco", &S::FotoLoco, Opt)
-        .field("Rifle", &S::Rifle, Opt)
-        .field("Loco1", &S::Loco1, Opt)
-        .field("Loco2", &S::Loco2, Opt)
+        .field("Cuerda", &S::Cuerda)
+        .field("cutLoco", &S::cutLoco)
+        .field("FotoLoco", &S::FotoLoco)
+        .field("Rifle", &S::Rifle)
+        .field("Loco1", &S::Loco1)
+        .field("Loco2", &S::Loco2)
         .field("Creditos", &S::Creditos, Opt)
         .field("CreditosBoton", &S::CreditosBoton, Opt)
         .field("crdstxt", &S::crdstxt, Priv)
@@ -391,6 +399,7 @@ void StoryScript::ComenzarHistoria() {
     }
     OcultarLlavesPuestas();
     InicializarCaballo(false);
+    criptaAbierta_ = false;
     HistoriaActiva = true;
 }
 
@@ -407,12 +416,10 @@ bool StoryScript::LlavePuesta(size_t i) const {
 }
 
 void StoryScript::OcultarLlavesPuestas() {
-    const std::array<std::pair<ObjetoScript*, const char*>, 3> llaves = {
-        std::pair{LlaveCementerio, "LlaveCementerio"},
-        std::pair{LlaveFuerteColonial, "LlaveFuerteColonial"}, std::pair{LlaveTribu, "LlaveTribu"}};
-    for (size_t i = 0; i < llaves.size(); ++i)
-        if (LlavePuesta(i) && Hay(llaves[i].first, llaves[i].second))
-            Activar(&llaves[i].first->gameObject(), false);
+    for (size_t i = 0; i < Llaves().size(); ++i) {
+        ObjetoScript* llave = this->*Llaves()[i].llave;
+        if (LlavePuesta(i) && Hay(llave, Llaves()[i].campo)) Activar(&llave->gameObject(), false);
+    }
 }
 
 void StoryScript::InicializarCaballo(bool teletransportarJugador) {
@@ -720,6 +727,10 @@ bool StoryScript::AvisoPorton() {
 }
 
 // ---- the conventions -------------------------------------------------------------------
+
+void StoryScript::Activar(eng::GameObject* g, bool activo) {
+    if (g && g->activeSelf() != activo) g->SetActive(activo);
+}
 
 void StoryScript::Linea(const std::string& texto) {
     dialog->nuevoDialogo(texto, 1, 1, 1, 1, true);

@@ -30,9 +30,15 @@ namespace ui {
 class Text;
 }
 } // namespace eng
+class AbrirScript;
 class BlackscreenScript;
 class CutsceneCiervo;
+class CutsceneLoco;
+class CutsceneMausoleo;
+class CutscenePuenteFuerte;
+class CutsceneTribu;
 class CutsceneVeterano;
+class CutsceneVieja;
 class DialogScript;
 class EnemyScript;
 class EnemySpawner;
@@ -42,9 +48,12 @@ class LogrosController;
 class MapaInteractivoScript;
 class MasterPlayer;
 class ObjetoScript;
+class PortonCementerioScript;
+class PrimeraCutsceneCatedral;
 class PuenteRotoController;
 class PuertaGrandeScript;
 class RegistroScript;
+class RepararBarcoScript;
 class StaminaScript;
 class StartCutsceneScript;
 
@@ -130,31 +139,40 @@ public:
     eng::GameObject *PosCementerio = nullptr, *PosFuerte = nullptr, *PosTribu = nullptr;
     eng::GameObject* ParedesBloqueadorasSantoAntonio = nullptr;
     ObjetoScript* Revolver = nullptr;
-    // ---- the areas of part 3 and the endings: objects until their components are built
-    eng::GameObject *CajaDialogoLlegadaCemen = nullptr, *portonCemen = nullptr,
-                    *entradaCriptaCementerio = nullptr, *CuidadCemen1 = nullptr,
-                    *CuidadCemen2 = nullptr, *CuidadCemen3 = nullptr, *AbrirCajaCemen = nullptr;
+    // ---- the areas of part 3 (StoryScriptAreas.cpp): the cemetery, the fort, the tribe, the
+    // cathedral and the madman, each place's references in that order
+    eng::GameObject* CajaDialogoLlegadaCemen = nullptr;
+    PortonCementerioScript* portonCemen = nullptr;
+    EntradaInterioresScript* entradaCriptaCementerio = nullptr;
+    eng::GameObject *CuidadCemen1 = nullptr, *CuidadCemen2 = nullptr, *CuidadCemen3 = nullptr;
+    AbrirScript* AbrirCajaCemen = nullptr;
     ObjetoScript *Cachaca = nullptr, *Tabaco = nullptr;
-    eng::GameObject* MauCut = nullptr;
+    CutsceneMausoleo* MauCut = nullptr;
     ObjetoScript* LlaveCementerio = nullptr;
-    eng::GameObject *cutFuerte = nullptr, *repararBarco = nullptr, *BarcoIdaFuerte = nullptr,
-                    *DialogoLlegadaPuerto = nullptr, *DialogoVistaBarco = nullptr,
-                    *DialogoLlegadaFuerte = nullptr;
+    CutscenePuenteFuerte* cutFuerte = nullptr;
+    RepararBarcoScript* repararBarco = nullptr;
+    eng::GameObject *BarcoIdaFuerte = nullptr, *DialogoLlegadaPuerto = nullptr,
+                    *DialogoVistaBarco = nullptr, *DialogoLlegadaFuerte = nullptr;
     ObjetoScript* LlaveFuerteColonial = nullptr;
-    eng::GameObject *puntoBloqueoPuenteFuerte = nullptr, *BoxDialogoLlegadaTribu = nullptr,
-                    *PrimerIndioGuerrero = nullptr, *SegundoIndioGuerrero = nullptr,
-                    *AbuelaZazoz = nullptr, *tribuCut = nullptr, *viejaCut = nullptr,
-                    *EstatuillaProp = nullptr;
+    eng::GameObject* puntoBloqueoPuenteFuerte = nullptr;
+    eng::GameObject *BoxDialogoLlegadaTribu = nullptr, *PrimerIndioGuerrero = nullptr,
+                    *SegundoIndioGuerrero = nullptr, *AbuelaZazoz = nullptr;
+    CutsceneTribu* tribuCut = nullptr;
+    CutsceneVieja* viejaCut = nullptr;
+    eng::GameObject* EstatuillaProp = nullptr;
     ObjetoScript *RestosUlbrenteza = nullptr, *LlaveTribu = nullptr;
-    eng::GameObject *BloqueadorAbuela = nullptr, *cutCat = nullptr, *monjaHerida = nullptr,
-                    *PrimerSacerdote = nullptr, *SacerdoteMurio = nullptr,
+    eng::GameObject* BloqueadorAbuela = nullptr;
+    PrimeraCutsceneCatedral* cutCat = nullptr;
+    eng::GameObject *monjaHerida = nullptr, *PrimerSacerdote = nullptr, *SacerdoteMurio = nullptr,
                     *SacerdoteSobrevivio = nullptr;
     std::vector<eng::GameObject*> Monjas;
     ObjetoScript* Cuerda = nullptr;
-    eng::GameObject* cutLoco = nullptr;
+    CutsceneLoco* cutLoco = nullptr;
     ObjetoScript *FotoLoco = nullptr, *Rifle = nullptr;
-    eng::GameObject *Loco1 = nullptr, *Loco2 = nullptr, *Creditos = nullptr,
-                    *CreditosBoton = nullptr;
+    eng::GameObject *Loco1 = nullptr, *Loco2 = nullptr;
+    // ---- end of the areas' references
+    // ---- the endings: objects until their components are built
+    eng::GameObject *Creditos = nullptr, *CreditosBoton = nullptr;
     eng::ui::Text* crdstxt = nullptr;
     eng::GameObject *ImagenesFinal1 = nullptr, *MusicaFinal1 = nullptr;
     PuertaGrandeScript* puertaFinal = nullptr;
@@ -185,24 +203,19 @@ public:
     void SayDialogoProgramado();
     void ResetTimersBools();
 
+    /// The area routines of part 3, run every frame of the part in this order; each derives
+    /// its place's world from the flags, gives each of its notices once and sets its key's
+    /// flag when the key reaches the inventory while the place's objective is still set.
+    void CementerioArgentinos();
+    void FuerteColonialPortugues();
+    void TribuIndigena();
+    void Catedral();
+    void Loco();
+
     /// The routines of later parts of the game that the progression calls; until they are
     /// built each only counts its runs.
-    enum class Pendiente {
-        MobileTutorialsCoroutine,
-        CementerioArgentinos,
-        FuerteColonialPortugues,
-        TribuIndigena,
-        Catedral,
-        Loco,
-        Endings,
-        Cuantas
-    };
+    enum class Pendiente { MobileTutorialsCoroutine, Endings, Cuantas };
     void MobileTutorialsCoroutine() { Contar(Pendiente::MobileTutorialsCoroutine); }
-    void CementerioArgentinos() { Contar(Pendiente::CementerioArgentinos); }
-    void FuerteColonialPortugues() { Contar(Pendiente::FuerteColonialPortugues); }
-    void TribuIndigena() { Contar(Pendiente::TribuIndigena); }
-    void Catedral() { Contar(Pendiente::Catedral); }
-    void Loco() { Contar(Pendiente::Loco); }
     void Endings() { Contar(Pendiente::Endings); }
     int corridas(Pendiente p) const { return corridas_[size_t(p)]; }
 
@@ -212,6 +225,10 @@ public:
     static void Reflect(eng::ClassBuilder<StoryScript>& c);
 
 private:
+    // The map's objective slots and roadblock slots.
+    enum Slot { Puerto = 0, SantoAntonio, Cementerio, Fuerte, Tribu, Porton };
+    enum BloqueoSlot { PrimerPuente = 0, CaminoCiervo, PuenteFuerte };
+
     using Paso = bool (StoryScript::*)();
     struct Parte {
         const char* nombre;
@@ -245,6 +262,26 @@ private:
     bool Areas();
     bool PortonAbierto();
     bool AvisoPorton();
+    // The areas of part 3 (StoryScriptAreas.cpp).
+    /// The three keys of the big gate, in the order of its TieneLlaves.
+    struct FilaLlave {
+        ObjetoScript* StoryScript::*llave;
+        bool StoryScript::*bandera;
+        int slot;
+        const char* campo;
+    };
+    enum FilaDeLlave { LlaveDelCementerio = 0, LlaveDelFuerte, LlaveDeLaTribu };
+    static const std::array<FilaLlave, 3>& Llaves();
+    void Llave(size_t fila);
+    void PuertaCripta();
+    void Cuidadores();
+    void TrasLaTribu();
+    void Restos();
+    void DesenlaceHermana();
+    /// Gives the notice unless its latch is set, then sets the latch.
+    void AvisoUnaVez(bool& latch, const std::string& texto);
+    /// Dialogos[i], false past the array's end.
+    bool Oido(size_t i) const { return i < Dialogos.size() && Dialogos[i]; }
 
     void LlegadaSantoAntonio();
     void Cambiar(int parte);
@@ -264,10 +301,18 @@ private:
     void OcultarLlavesPuestas();
     bool LlavePuesta(size_t i) const;
     void Contar(Pendiente p) { ++corridas_[size_t(p)]; }
+    /// Switches an object only when it is in the other state (an empty one is left).
+    static void Activar(eng::GameObject* g, bool activo);
+    template <typename T> static void Escribir(T& campo, const T& valor) {
+        if (campo != valor) campo = valor;
+    }
 
     std::optional<TextData> textos_;
     size_t dialogosEscena_ = 0;
     std::set<std::string> avisados_;
     std::set<int> partesErroneas_;
+    /// The crypt door was opened in this run of the story: from then on its own passage owns
+    /// its flag.
+    bool criptaAbierta_ = false;
     std::array<int, size_t(Pendiente::Cuantas)> corridas_{};
 };

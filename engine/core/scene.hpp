@@ -126,7 +126,8 @@ private:
                      const std::filesystem::path& file, std::vector<Pending>& pending, Ids& ids,
                      bool runtimeCopy);
     void applyFields(Scene& scene, Pending* first, Pending* last, Ids& ids);
-    /// The classes' own checks (ClassInfo::check), once every field is applied.
+    /// Required references and the classes' own checks (ClassInfo::check), once every field,
+    /// overrides included, is applied.
     static void checkComponents(const Pending* first, const Pending* last);
     /// Tag, layer, active, saved and the transform keys, from `j` or else from `body`.
     static void setObjectKeys(GameObject& g, const Json& j, const Json& body,

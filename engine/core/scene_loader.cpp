@@ -307,16 +307,19 @@ void SceneLoader::applyFields(Scene& scene, Pending* first, Pending* last, Ids& 
                 throw LoadError(where(p->file, p->objectId, info.name, key) + ": " + e.what());
             }
         }
+    }
+}
+
+// Run once every field is applied, overrides included, so a reference that only an override
+// sets counts. A component's own data comes before its overrides, so the message names the
+// file that built it.
+void SceneLoader::checkComponents(const Pending* first, const Pending* last) {
+    for (const Pending* p = first; p != last; ++p) {
+        const ClassInfo& info = p->component->classInfo();
         for (const FieldInfo& f : info.fields)
             if (f.isReference && !f.optional() && f.isEmpty && f.isEmpty(*p->component))
                 throw LoadError(where(p->file, p->objectId, info.name, f.name) +
                                 ": required reference is empty");
-    }
-}
-
-void SceneLoader::checkComponents(const Pending* first, const Pending* last) {
-    for (const Pending* p = first; p != last; ++p) {
-        const ClassInfo& info = p->component->classInfo();
         if (!info.check) continue;
         std::string problem = info.check(*p->component);
         if (!problem.empty())

@@ -146,9 +146,7 @@ TEST_F(PuzzlePlaythrough, TheNailsAreHammeredByGamepadAndTheBoatIsRepaired) {
         << "the nails used up, the hammer kept";
 }
 
-// Needs the story's part-3 routines, which show the boat to the fort once the boat is
-// repaired; it passes with them.
-TEST_F(PuzzlePlaythrough, DISABLED_TheRepairedBoatLeavesTheFortBoatThroughASaveAndLoad) {
+TEST_F(PuzzlePlaythrough, TheRepairedBoatLeavesTheFortBoatThroughASaveAndLoad) {
     Guardado(AnteElBote);
     // The repair, then the new boat to the fort, which saves.
     eng::Json fuerte = jugar("nails_pad.txt");

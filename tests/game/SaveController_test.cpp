@@ -66,6 +66,7 @@ protected:
         story().ParteHistoria = 2;
         story().abrioPuertaTribu = true;
         story().Dialogos[5] = true;
+        story().abrioPortonCementerio = true; // the padlock broke
         object("revolver").transform().setPosition(kRevolver);
         object("cachaca").transform().setPosition({2404, 150, 652});
         municionInicio = object("municionVeterano").transform().position();
@@ -121,6 +122,9 @@ TEST_F(SaveControllerTest, AGameSavedAtADoorComesBackWholeInAFreshScene) {
     EXPECT_EQ(master().DondeEsta, 0);
     EXPECT_EQ(story().ParteHistoria, 2);
     EXPECT_TRUE(story().abrioPuertaTribu);
+    EXPECT_TRUE(story().abrioPortonCementerio);
+    for (const char* cadena : {"cm.porton.chain0", "cm.porton.padlock"})
+        EXPECT_FALSE(object(cadena).activeSelf()) << "the cemetery gate opens again at load";
     EXPECT_TRUE(story().Dialogos[5]);
     EXPECT_FALSE(story().Dialogos[4]);
     EXPECT_EQ(engine->scene()->findFirst<ClimaController>()->ClimaState, 2);

@@ -3,7 +3,7 @@
 // its objective and changes the world; unmet, nothing), the latches that keep a notice from
 // coming twice, the same world derived again from saved flags on a fresh scene, and the load
 // errors of the scene data.
-#include "main_scene_rig.hpp"
+#include "story_rig.hpp"
 #include "text_check.hpp"
 
 #include "fixtures/game/story_part.hpp"
@@ -21,6 +21,7 @@
 #include "Objetos e Inventario/ObjetoScript.hpp"
 #include "Player/MasterPlayer.hpp"
 #include "Player/StaminaScript.hpp"
+#include "Puzzles/PortonCementerioScript.hpp"
 #include "UI/DialogScript.hpp"
 #include "UI/MapaInteractivoScript.hpp"
 #include "UI/RegistroScript.hpp"
@@ -46,41 +47,7 @@ namespace {
 
 using eng::LogLevel;
 
-class Story : public test::MainSceneRig {
-protected:
-    StoryScript& s() { return *find<StoryScript>("story"); }
-    MasterPlayer& master() { return *s().master; }
-    MapaInteractivoScript& mapa() { return *s().mapa; }
-    RegistroScript& registro() { return *s().registro; }
-
-    /// What the main menu's new game leaves, the opening already over.
-    void nuevaPartida() {
-        step();
-        s().StartCut->CutsceneTerminada = true;
-        s().ParteHistoria = 0;
-        s().ComenzarHistoria();
-    }
-    /// Starts the story in a part with the flags the parts before it leave, outdoors.
-    void enParte(int parte) {
-        step();
-        test::PonerEnParte(s(), parte, 0);
-    }
-    void ir(float x, float z) {
-        eng::GameObject& marca = engine->scene()->createObject("marca");
-        marca.transform().setPosition({x, 60, z});
-        master().Teletransportar(marca.transform());
-    }
-    /// Notices in the log, each ending in three line breaks.
-    int avisos() {
-        const std::string& t = registro().RegistroContenido;
-        int n = 0;
-        for (size_t i = t.find("<br><br><br>"); i != std::string::npos;
-             i = t.find("<br><br><br>", i + 1))
-            ++n;
-        return n;
-    }
-    std::string caja() { return s().dialog->sentencia; }
-};
+using Story = test::StoryRig;
 
 // ---- ComenzarHistoria, the horse, the texts ------------------------------------------------
 
@@ -274,9 +241,10 @@ TEST_F(Story, TheStorysObjectsStartInTheStateTheStoryExpects) {
     StoryScript& h = s();
     for (eng::GameObject* g :
          {h.ParedesBloqueadorasSantoAntonio, h.BloqCaminoSantoAntonio, h.MusicaSaliendoVilla,
-          h.CaidaRocasPuerto, h.MusicaTension, h.Caballo, &h.VetCut->gameObject(), h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto,
-          h.DialogoVistaBarco, h.DialogoLlegadaFuerte, h.BoxDialogoLlegadaTribu, h.DialogoFinal1,
-          h.DialogoFinal2, h.BloqueadorSalidaTaberna})
+          h.CaidaRocasPuerto, h.MusicaTension, h.Caballo, &h.VetCut->gameObject(),
+          h.CajaDialogoLlegadaCemen, h.DialogoLlegadaPuerto, h.DialogoVistaBarco,
+          h.DialogoLlegadaFuerte, h.BoxDialogoLlegadaTribu, h.DialogoFinal1, h.DialogoFinal2,
+          h.BloqueadorSalidaTaberna})
         EXPECT_FALSE(g->activeSelf()) << g->name();
     for (eng::GameObject* g : h.SpawnersComienzo)
         EXPECT_FALSE(g->activeSelf()) << g->name();
@@ -597,7 +565,7 @@ TEST_F(Story, TheGateNoticeComesOnceWithTheThreeKeysThenEndingsRuns) {
     h.cogioLlaveCementerio = h.cogioLlaveFuerteColonial = true;
     step(3);
     EXPECT_EQ(avisos(), 0);
-    EXPECT_EQ(h.corridas(StoryScript::Pendiente::CementerioArgentinos), 3);
+    EXPECT_TRUE(h.portonCemen->gameObject().activeSelf()) << "the areas run in part 3";
     h.cogioLlaveIndigena = true;
     h.lang->LangIndex = 0;
     step();
@@ -620,7 +588,7 @@ TEST_F(Story, APartOutsideZeroToThreeDoesNothingAndSaysSoOnce) {
     enParte(3);
     s().ParteHistoria = 7;
     step(10);
-    EXPECT_EQ(s().corridas(StoryScript::Pendiente::CementerioArgentinos), 0);
+    EXPECT_FALSE(s().portonCemen->gameObject().activeSelf()) << "no area ran";
     EXPECT_EQ(count(LogLevel::Error, "ParteHistoria 7"), 1);
 }
 

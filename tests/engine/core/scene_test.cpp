@@ -374,6 +374,28 @@ TEST(SceneOverrides, AFixtureChangesOnlyTheFieldsItNames) {
     EXPECT_EQ(lid->f, 4.f);
 }
 
+TEST(SceneOverrides, ARequiredReferenceMayComeFromAnOverrideAlone) {
+    OverrideScenes t;
+    t.write("parts/needs.json", R"({ "objects": [ { "id": "needs",
+        "components": [ { "type": "NeedsTarget" } ] } ] })");
+    eng::Engine engine(eng::EngineConfig{t.root});
+    auto built = t.build(engine, R"({ "include": ["parts/needs.json"],
+      "objects": [ { "id": "aim" } ],
+      "override": [ { "id": "needs", "components": [ { "type": "NeedsTarget", "target": "@aim" } ] } ]
+    })");
+    ASSERT_TRUE(built.ok()) << built.status().message();
+    EXPECT_EQ(built.value()->findById("needs")->get<test::NeedsTarget>()->target,
+              built.value()->findById("aim"));
+    // Left empty by every file, it is reported against the file that built the component.
+    auto bare = t.build(engine, R"({ "include": ["parts/needs.json"],
+      "override": [ { "id": "needs", "position": [0, 1, 0] } ] })");
+    ASSERT_FALSE(bare.ok());
+    EXPECT_NE(bare.status().message().find("needs.json: object 'needs', component 'NeedsTarget', "
+                                           "field 'target': required reference is empty"),
+              std::string::npos)
+        << bare.status().message();
+}
+
 TEST(SceneOverrides, ABadOverrideIsADataErrorNamingTheFixture) {
     struct Case {
         const char* name;

@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneLoco.hpp"
+
+ENG_REGISTER(CutsceneLoco)

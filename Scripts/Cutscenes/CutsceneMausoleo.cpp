@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneMausoleo.hpp"
+
+ENG_REGISTER(CutsceneMausoleo)

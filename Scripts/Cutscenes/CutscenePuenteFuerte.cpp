@@ -1,0 +1,3 @@
+#include "Cutscenes/CutscenePuenteFuerte.hpp"
+
+ENG_REGISTER(CutscenePuenteFuerte)

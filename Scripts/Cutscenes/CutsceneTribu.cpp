@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneTribu.hpp"
+
+ENG_REGISTER(CutsceneTribu)

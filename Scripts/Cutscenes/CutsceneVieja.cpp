@@ -1,0 +1,3 @@
+#include "Cutscenes/CutsceneVieja.hpp"
+
+ENG_REGISTER(CutsceneVieja)

@@ -1,0 +1,3 @@
+#include "Cutscenes/PrimeraCutsceneCatedral.hpp"
+
+ENG_REGISTER(PrimeraCutsceneCatedral)
