@@ -314,6 +314,8 @@ std::string SaveController::Comprobar(const eng::DecodedSave& leido) const {
 void SaveController::Restaurar() {
     if (auto* mapa = get<MapaController>()) mapa->GenerateText();
     master->inv->ResetInv();
+    for (eng::GameObject* obj : master->inv->Slot)
+        if (auto* item = obj ? obj->get<ObjetoScript>() : nullptr) item->Restaurado();
     MoverJugador();
     if (master->DondeEsta != 0) {
         prefs->AclararBrillo();

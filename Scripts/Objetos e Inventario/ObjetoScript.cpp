@@ -54,6 +54,13 @@ void ObjetoScript::OnEnable() {
         PoseCargada();
 }
 
+void ObjetoScript::Restaurado() {
+    if (!inicializado)
+        Inicializar();
+    else if (EnInventario)
+        PoseCargada();
+}
+
 void ObjetoScript::PoseCargada() {
     // Under InvPoint first: a carried item restored from a save must show in the hand.
     eng::Transform& punto = master->inv->InvPoint->transform();

@@ -34,6 +34,9 @@ public:
     bool Kinematizar = false;
 
     void OnEnable() override;
+    /// After a load: a carried item takes its carried state at once (kind tag, pose,
+    /// colliders off), so that a look-up by kind finds it before it is first held.
+    void Restaurado();
 
     virtual void Interaction();
     /// Puts the item into slot index `Slot`, hidden; the held item does not change.

@@ -6,8 +6,10 @@
 #include "Puzzles/ClavoCommunicator.hpp"
 #include "Puzzles/MartilloUIScript.hpp"
 
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -17,6 +19,25 @@
 #include <set>
 
 ENG_REGISTER(MartillarClavosScript)
+
+namespace {
+// The nails' part of the state dumps: each slot's progress and whether a nail sits in it.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const MartillarClavosScript* m = escena.findFirst<MartillarClavosScript>();
+        if (!m) return;
+        j["nails"] = minijuego::Volcado(m->gameObject());
+        j["nails"]["progresoMartillado"] = m->progresoMartillado;
+        eng::Json puestos = eng::Json::array();
+        for (eng::GameObject* slot : m->ClavosVerticales) {
+            auto* img = slot ? slot->get<eng::ui::Image>() : nullptr;
+            puestos.push_back(img && img->enabled());
+        }
+        j["nails"]["placed"] = puestos;
+    });
+    return true;
+}();
+} // namespace
 
 void MartillarClavosScript::Reflect(eng::ClassBuilder<MartillarClavosScript>& c) {
     ReflectComunes(c);

@@ -80,6 +80,13 @@ bool Seleccionado(const eng::GameObject& obj) {
     return es && es->currentSelectedGameObject() == &obj;
 }
 
+eng::Json Volcado(const eng::GameObject& overlay) {
+    eng::ui::EventSystem* es = eng::ui::EventSystem::current();
+    eng::GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
+    return {{"open", overlay.activeInHierarchy()},
+            {"selected", sel ? eng::Json(sel->name()) : eng::Json(nullptr)}};
+}
+
 eng::ui::Navigation SinVecinos(eng::ui::Navigation nav) {
     nav.selectOnUp = nav.selectOnDown = nav.selectOnLeft = nav.selectOnRight = nullptr;
     return nav;

@@ -61,5 +61,8 @@ eng::Vec3 PasoMando(const GameInput& input, const eng::Vec3& local, float veloci
 bool Seleccionado(const eng::GameObject& obj);
 /// `nav` with no neighbour in any direction, same mode.
 eng::ui::Navigation SinVecinos(eng::ui::Navigation nav);
+/// A minigame's part of the state dumps: whether its overlay is `open` and the name of the
+/// event system's selection (`selected`, null when none).
+eng::Json Volcado(const eng::GameObject& overlay);
 
 } // namespace minijuego

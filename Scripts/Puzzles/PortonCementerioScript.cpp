@@ -10,9 +10,26 @@
 #include "UI/DialogScript.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/scene.hpp"
 
 ENG_REGISTER(PortonCementerioScript)
+
+namespace {
+// The cemetery gate's part of the state dumps: its chained object and its leaves' states.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const PortonCementerioScript* p = escena.findFirst<PortonCementerioScript>();
+        if (!p) return;
+        eng::Json hojas = eng::Json::array();
+        for (eng::Animator* anim : p->PuertasAnims)
+            hojas.push_back(anim ? eng::Json(anim->currentStateName()) : eng::Json(nullptr));
+        j["gate"] = {{"active", p->gameObject().activeSelf()}, {"leaves", hojas}};
+    });
+    return true;
+}();
+} // namespace
 
 void PortonCementerioScript::Reflect(eng::ClassBuilder<PortonCementerioScript>& c) {
     c.field("master", &PortonCementerioScript::master)

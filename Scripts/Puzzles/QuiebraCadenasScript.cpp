@@ -7,15 +7,30 @@
 #include "Puzzles/PiedraArrastreScript.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/app/input_script.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/ui/text.hpp"
 
 #include <cmath>
 
 ENG_REGISTER(QuiebraCadenasScript)
+
+namespace {
+// The padlock's part of the state dumps.
+const bool volcadoRegistrado = [] {
+    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
+        const QuiebraCadenasScript* q = escena.findFirst<QuiebraCadenasScript>();
+        if (!q) return;
+        j["padlock"] = minijuego::Volcado(q->gameObject());
+        j["padlock"]["CandadoSalud"] = q->CandadoSalud;
+    });
+    return true;
+}();
+} // namespace
 
 void QuiebraCadenasScript::Reflect(eng::ClassBuilder<QuiebraCadenasScript>& c) {
     ReflectComunes(c);

@@ -230,6 +230,15 @@ Outcome playCreature(const std::string& fixture, const std::string& script, long
     return r;
 }
 
+std::string Ingles(const std::string& clase, std::string key) {
+    auto j =
+        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" / (clase + ".json"));
+    if (!j.ok()) return "";
+    while (j.value()[key].is_string())
+        key = j.value()[key].get<std::string>();
+    return j.value()[key][1].get<std::string>();
+}
+
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))

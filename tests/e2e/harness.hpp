@@ -72,5 +72,7 @@ void ConGuardado(const fs::path& dir, int reint);
 
 eng::Vec3 vec(const eng::Json& j);
 size_t count(const std::string& text, const std::string& what);
+/// The English text of a field of a class's text file (assets/texts), aliases followed.
+std::string Ingles(const std::string& clase, std::string key);
 
 } // namespace e2e

@@ -254,16 +254,6 @@ TEST(Boot, AMissingOrDamagedMainSceneEndsWithAnErrorNamingTheFile) {
 
 namespace {
 
-/// The English text of a field of a conversation class, aliases followed.
-std::string Ingles(const std::string& clase, std::string key) {
-    auto j =
-        eng::SceneLoader::readJson(fs::path(ULB_SOURCE_DIR) / "assets/texts" / (clase + ".json"));
-    if (!j.ok()) return "";
-    while (j.value()[key].is_string())
-        key = j.value()[key].get<std::string>();
-    return j.value()[key][1].get<std::string>();
-}
-
 std::string FernandoIngles(const std::string& key) {
     return Ingles("FernandoDial", key);
 }

@@ -207,6 +207,37 @@ TEST_F(MartillarClavosTest, TheHammerStrikesByMouseTouchAndPad) {
     EXPECT_FALSE(hammer->intentandoMartillar);
 }
 
+TEST_F(MartillarClavosTest, ANailAndTheHammerDraggedByThePadKeepTheSelection) {
+    open();
+    int pad = rig.device.connectPad(eng::GamepadKind::Xbox);
+    rig.device.setStick(pad, eng::Stick::Right, {0, 1});
+    rig.step();
+    rig.device.setStick(pad, eng::Stick::Right, {0, 0});
+    rig.step();
+    ASSERT_TRUE(rig.input->usandoMando);
+    eng::ui::EventSystem& es = *eng::ui::EventSystem::current();
+    for (const char* cursor : {"clavo4", "martilloCursor"}) {
+        SCOPED_TRACE(cursor);
+        es.setSelectedGameObject(&rig.obj(cursor));
+        rig.step();
+        // The holder moves for the hammer, the nail moves itself.
+        eng::Transform& movido = std::string(cursor) == "clavo4"
+                                     ? rig.obj(cursor).transform()
+                                     : *rig.obj(cursor).transform().parent();
+        const float antes = movido.localPosition().y;
+        rig.device.press(pad, eng::GamepadButton::East);
+        rig.step(2);
+        rig.device.setStick(pad, eng::Stick::Left, {0, 1});
+        rig.step(10);
+        rig.device.setStick(pad, eng::Stick::Left, {0, 0});
+        rig.device.release(pad, eng::GamepadButton::East);
+        rig.step();
+        EXPECT_EQ(es.currentSelectedGameObject(), &rig.obj(cursor))
+            << "the stick moves the cursor, not the selection";
+        EXPECT_GT(movido.localPosition().y, antes + 100);
+    }
+}
+
 TEST_F(MartillarClavosTest, BadSlotsAreNamedAtStart) {
     test::LoggedErrors errors;
     rig.get<ClavoCommunicator>("ranura1").thisClavo = 0;

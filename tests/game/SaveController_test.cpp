@@ -12,6 +12,7 @@
 #include "Player/PlayerMovement.hpp"
 #include "UI/BlackscreenScript.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/persist/atomic_file.hpp"
 #include "engine/persist/document.hpp"
@@ -135,6 +136,8 @@ TEST_F(SaveControllerTest, AGameSavedAtADoorComesBackWholeInAFreshScene) {
     EXPECT_EQ(master().inv->Slot[0], &object("lampara"));
     EXPECT_TRUE(item("lampara").EnInventario);
     EXPECT_EQ(master().inv->ActiveSlot, 0) << "nothing in hand after a load";
+    EXPECT_EQ(master().inv->ObjetoTag("Lampara"), &object("lampara")) << "carried as its kind";
+    EXPECT_EQ(object("lampara").transform().parent(), &master().inv->InvPoint->transform());
     // Loose items fall (and may tumble) once restored: where they stand is compared, to half a
     // metre, which still tells the stored pose from the scene's.
     auto planta = [](const eng::Vec3& v) { return eng::Vec2(v.x, v.z); };
@@ -152,6 +155,20 @@ TEST_F(SaveControllerTest, AGameSavedAtADoorComesBackWholeInAFreshScene) {
     EXPECT_TRUE(master().move->canMove);
     EXPECT_TRUE(master().puedePausar);
     EXPECT_TRUE(master().puedeVerInventario);
+}
+
+TEST_F(SaveControllerTest, ALoadOpensTheCemeteryGateAndTheTribeDoorTheSavedGameHadOpened) {
+    step(2);
+    story().ParteHistoria = 3;
+    story().abrioPortonCementerio = true;
+    story().abrioPuertaTribu = true;
+    save().GuardarPartida();
+    Cargar();
+    EXPECT_FALSE(object("cm.porton").activeSelf()) << "no padlock to break again";
+    for (const char* hoja : {"cm.gate_leaf0", "cm.gate_leaf1"})
+        EXPECT_EQ(object(hoja).get<eng::Animator>()->currentStateName(), "Abrir") << hoja;
+    EXPECT_EQ(object("tribe.door").get<eng::Animator>()->currentStateName(), "Abrir");
+    EXPECT_FALSE(object("tribe.intentar").activeSelf()) << "no attempt at an open door";
 }
 
 TEST_F(SaveControllerTest, LoadingIndoorsLightsThatInteriorAlone) {
