@@ -8,6 +8,8 @@
 #include "engine/ui/sprites.hpp"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -24,20 +26,33 @@ eng::Vec4 Muestra(const std::string& sprite, const eng::Color& tint, int x, int 
 TEST(MapLegend, EachRowShowsTheColoursOfTheIconItStandsFor) {
     test::GameScene rig{"main"};
     const auto& leyenda = rig.get<LeyendaMapaScript>("mapLeyenda");
-    struct Fila {
-        size_t fila;
-        const char* icono;
+    eng::Transform& mapa = rig.obj("mapaImagen").transform();
+    auto marca = [&](const char* plantilla) -> const eng::ui::Image& {
+        eng::GameObject* g = rig.scene().instantiateChild(plantilla, mapa);
+        if (!g || !g->get<eng::ui::Image>()) throw std::runtime_error(plantilla);
+        return *g->get<eng::ui::Image>();
     };
-    // A point inside each icon's disc, clear of the arrow and of the horse's head.
-    for (Fila f : {Fila{0, "mapaJugador"}, Fila{1, "mapaCaballo"}}) {
+    struct Fila {
+        const char* icono;
+        const eng::ui::Image& imagen;
+        int x, y; // inside the icon's shape, clear of the arrow and of the horse's head
+    };
+    const Fila filas[] = {
+        {"player", rig.get<eng::ui::Image>("mapaJugador"), 8, 32},
+        {"horse", rig.get<eng::ui::Image>("mapaCaballo"), 8, 32},
+        {"objective", marca("ui/MarcaObjetivo"), 32, 40},
+        {"roadblock", marca("ui/MarcaBloqueo"), 32, 32},
+    };
+    ASSERT_EQ(leyenda.LeyendasImagenes.size(), std::size(filas));
+    for (size_t n = 0; n < std::size(filas); ++n) {
+        const Fila& f = filas[n];
         SCOPED_TRACE(f.icono);
-        ASSERT_LT(f.fila, leyenda.LeyendasImagenes.size());
-        const auto& icono = rig.get<eng::ui::Image>(f.icono);
-        const eng::Vec4 enMapa = Muestra(icono.sprite.name, icono.color, 8, 32);
+        const eng::Vec4 enMapa = Muestra(f.imagen.sprite.name, f.imagen.color, f.x, f.y);
         const eng::Vec4 enLeyenda =
-            Muestra(leyenda.LeyendasImagenes[f.fila].name, eng::Color(), 8, 32);
+            Muestra(leyenda.LeyendasImagenes[n].name, eng::Color(), f.x, f.y);
         ASSERT_GE(enMapa.a, 0.f) << "the map's icon has a picture";
         ASSERT_GE(enLeyenda.a, 0.f) << "the legend's row has a picture";
+        EXPECT_GT(enMapa.a, 0.9f) << "the sample lies inside the icon";
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(enLeyenda[c], enMapa[c], 0.03f) << "channel " << c;
     }
