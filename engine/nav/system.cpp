@@ -42,7 +42,17 @@ NavMeshSystem::NavMeshSystem(std::filesystem::path cacheFolder)
 
 NavMeshSystem::~NavMeshSystem() = default;
 
+const NavMesh* NavMeshSystem::mesh() {
+    installPending();
+    return mesh_.get();
+}
+
 void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
+    pending_ = nullptr;
+    install(std::move(mesh));
+}
+
+void NavMeshSystem::install(std::unique_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
     debugTriangles_.clear();
     for (NavMeshAgent* a : agents_)
@@ -68,6 +78,7 @@ Result<NavMeshData> NavMeshSystem::loadOrBake(const NavGeometry& g, const NavMes
 }
 
 Status NavMeshSystem::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+    pending_ = nullptr;
     const auto t0 = std::chrono::steady_clock::now();
     lastBuild_ = {};
     lastBuild_.key = navCacheKey(geometry, settings);
@@ -87,7 +98,7 @@ Status NavMeshSystem::build(const NavGeometry& geometry, const NavMeshSettings& 
     if (!mesh) return mesh.status();
     lastBuild_.tiles = mesh.value()->tileCount();
     lastBuild_.polys = mesh.value()->polyCount();
-    setMesh(std::move(mesh.value()));
+    install(std::move(mesh.value()));
     lastBuild_.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return Status::Ok();
@@ -102,7 +113,14 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
-void NavMeshSystem::sceneLoaded(Scene& scene) {
+void NavMeshSystem::installPending() {
+    if (!pending_) return;
+    Scene& scene = *pending_;
+    pending_ = nullptr; // the build below asks for the mesh again
+    buildFor(scene);
+}
+
+void NavMeshSystem::buildFor(Scene& scene) {
     NavMeshSurface* surface = findSurface(scene);
     if (!surface) {
         setMesh(nullptr);
@@ -116,6 +134,7 @@ void NavMeshSystem::sceneLoaded(Scene& scene) {
 }
 
 void NavMeshSystem::sceneUnloading(Scene&) {
+    pending_ = nullptr;
     mesh_.reset();
     debugTriangles_.clear();
 }

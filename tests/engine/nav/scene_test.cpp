@@ -81,6 +81,44 @@ TEST_F(NavScene, LoadBakesWithTheSurfaceSettingsAndReloadReusesTheMesh) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A scene activated at a frame's end (as background loads do) gets its mesh at the start of
+// the next frame, in the input phase, before any Start; an agent woken with the scene attaches
+// then. Asked for earlier, the mesh is built at once.
+TEST_F(NavScene, MeshOfASceneActivatedAtFrameEndIsInstalledBeforeTheNextStart) {
+    writeScene("level", std::string(R"({ "id": "ground", "name": "Ground",
+      "components": [ { "type": "NavMeshSurface" } ] },)") +
+                            WalkerJson);
+    for (bool askEarly : {false, true}) {
+        SCOPED_TRACE(askEarly ? "asked before the next frame" : "left to the next frame");
+        auto built = engine->buildScene("level");
+        ASSERT_TRUE(built.ok()) << built.status().message();
+        engine->activateAtFrameEnd(std::move(built.value()));
+        engine->step(1.f / 60);
+        ASSERT_EQ(engine->scene()->name(), "level");
+        EXPECT_TRUE(nav->buildPending()) << "the wake's frame does not build the mesh";
+        if (askEarly) {
+            ASSERT_TRUE(agent()->setDestination(EastOfWall));
+            EXPECT_FALSE(nav->buildPending());
+            EXPECT_TRUE(agent()->hasPath());
+        }
+        std::vector<std::pair<FramePhase, bool>> pendingAt;
+        engine->setPhaseObserver([&](FramePhase p) {
+            if (p == FramePhase::Input || p == FramePhase::UiEvents || p == FramePhase::Start)
+                pendingAt.push_back({p, nav->buildPending()});
+        });
+        engine->step(1.f / 60);
+        engine->setPhaseObserver(nullptr);
+        const bool pendingAtInput = !askEarly;
+        EXPECT_EQ(pendingAt,
+                  (std::vector<std::pair<FramePhase, bool>>{{FramePhase::Input, pendingAtInput},
+                                                            {FramePhase::UiEvents, false},
+                                                            {FramePhase::Start, false}}));
+        EXPECT_TRUE(agent()->isOnNavMesh());
+        EXPECT_EQ(agent()->hasPath(), askEarly) << "the install does not attach twice";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NavScene, SceneWithoutSurfaceHasNoMesh) {
     writeScene("level", R"({ "id": "ground", "name": "Ground",
       "components": [ { "type": "NavMeshSurface" } ] },)" +
