@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 
 namespace eng {
 
@@ -18,6 +20,10 @@ NavGeometry staticColliders(Scene& scene, const NavMeshSurface& surface) {
     collectStaticGeometry(scene, static_cast<uint32_t>(surface.layerMask), g.verts, g.tris,
                           &g.areas);
     return g;
+}
+
+std::filesystem::path lastKeyFile(const std::filesystem::path& folder, const Scene& scene) {
+    return folder / (scene.name() + ".lastkey");
 }
 
 NavMeshSurface* findSurface(Scene& scene) {
@@ -49,6 +55,7 @@ const NavMesh* NavMeshSystem::mesh() {
 
 void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
     pending_ = nullptr;
+    prefetch_.reset();
     install(std::move(mesh));
 }
 
@@ -82,6 +89,15 @@ Status NavMeshSystem::build(const NavGeometry& geometry, const NavMeshSettings& 
     const auto t0 = std::chrono::steady_clock::now();
     lastBuild_ = {};
     lastBuild_.key = navCacheKey(geometry, settings);
+    if (auto ready = takePrefetched(lastBuild_.key)) {
+        lastBuild_.fromCache = true;
+        lastBuild_.tiles = ready->tileCount();
+        lastBuild_.polys = ready->polyCount();
+        install(std::move(ready));
+        lastBuild_.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return Status::Ok();
+    }
     auto data = loadOrBake(geometry, settings, lastBuild_.key);
     if (!data) return data.status();
     auto mesh = NavMesh::create(std::move(data.value()));
@@ -113,6 +129,47 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
+void NavMeshSystem::sceneLoaded(Scene& scene) {
+    pending_ = &scene;
+    prefetch(scene);
+}
+
+void NavMeshSystem::prefetch(Scene& scene) {
+    prefetch_.reset();
+    if (cacheFolder_.empty()) return;
+    unsigned long long key = 0;
+    std::ifstream in(lastKeyFile(cacheFolder_, scene));
+    if (!(in >> std::hex >> key)) return;
+    const NavMeshCache cache(cacheFolder_);
+    NavMeshSurface* surface = findSurface(scene);
+    if (!surface || !cache.contains(key)) return;
+    // Only files and the mesh's own memory: nothing of the scene is read off this thread.
+    prefetch_ = Prefetch{key, std::async(std::launch::async,
+                                         [cache, key, settings = surface->settings()]()
+                                             -> Result<std::unique_ptr<NavMesh>> {
+                                             auto data = cache.load(key, settings);
+                                             if (!data) return data.status();
+                                             return NavMesh::create(std::move(data.value()));
+                                         })};
+}
+
+std::unique_ptr<NavMesh> NavMeshSystem::takePrefetched(uint64_t key) {
+    if (!prefetch_) return nullptr;
+    Prefetch p = std::move(*prefetch_);
+    prefetch_.reset();
+    if (p.key != key) return nullptr; // the scene changed: built as without it
+    auto mesh = p.mesh.get();
+    return mesh ? std::move(mesh.value()) : nullptr; // a failed read is built again, reported
+}
+
+void NavMeshSystem::rememberKey(const Scene& scene, uint64_t key) const {
+    if (cacheFolder_.empty()) return;
+    std::ofstream out(lastKeyFile(cacheFolder_, scene), std::ios::trunc);
+    char text[24];
+    std::snprintf(text, sizeof(text), "%016llx\n", static_cast<unsigned long long>(key));
+    out << text;
+}
+
 void NavMeshSystem::installPending() {
     if (!pending_) return;
     Scene& scene = *pending_;
@@ -130,11 +187,14 @@ void NavMeshSystem::buildFor(Scene& scene) {
     if (Status s = build(geometry, surface->settings()); !s) {
         Log::error(str("scene '", scene.name(), "': ", s.message()));
         setMesh(nullptr);
+        return;
     }
+    rememberKey(scene, lastBuild_.key);
 }
 
 void NavMeshSystem::sceneUnloading(Scene&) {
     pending_ = nullptr;
+    prefetch_.reset();
     mesh_.reset();
     debugTriangles_.clear();
 }

@@ -8,6 +8,11 @@
 // before any Start of the scene runs. Whatever asks for it earlier (mesh(), lastBuild(), an
 // agent enabled, commanded or asked isOnNavMesh()) has it built at that moment. Either way the
 // mesh comes from the scene as it stands after every Awake and OnEnable.
+//
+// With a cache folder, the folder also remembers each scene's last key ("<scene>.lastkey").
+// When a scene activates, its mesh for that key is read and set up on a worker thread while
+// the scene's geometry is gathered; it is used only if the gathered geometry gives the same
+// key, so a changed scene is built as without it.
 #include "engine/core/engine.hpp"
 #include "engine/nav/cache.hpp"
 #include "engine/nav/navmesh.hpp"
@@ -15,7 +20,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -43,6 +50,8 @@ public:
     /// With an empty folder nothing is cached.
     explicit NavMeshSystem(std::filesystem::path cacheFolder = {});
     ~NavMeshSystem() override;
+    NavMeshSystem(const NavMeshSystem&) = delete;
+    NavMeshSystem& operator=(const NavMeshSystem&) = delete;
 
     void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
@@ -76,13 +85,16 @@ public:
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
     void inputPhase() override { installPending(); }
-    void sceneLoaded(Scene& scene) override { pending_ = &scene; }
+    void sceneLoaded(Scene& scene) override;
     void sceneUnloading(Scene& scene) override;
     void navigationPhase(float dt) override;
     void renderPhase() override;
 
 private:
     void installPending();
+    void prefetch(Scene& scene);
+    std::unique_ptr<NavMesh> takePrefetched(uint64_t key);
+    void rememberKey(const Scene& scene, uint64_t key) const;
     void buildFor(Scene& scene);
     void install(std::unique_ptr<NavMesh> mesh);
     Result<NavMeshData> loadOrBake(const NavGeometry& g, const NavMeshSettings& s, uint64_t key);
@@ -96,6 +108,11 @@ private:
     DebugDraw debugDraw_;
     std::vector<NavMeshAgent*> agents_;
     Scene* pending_ = nullptr; // activated, its mesh not built yet
+    struct Prefetch {
+        uint64_t key = 0;
+        std::future<Result<std::unique_ptr<NavMesh>>> mesh;
+    };
+    std::optional<Prefetch> prefetch_; // the pending scene's mesh for its last key
 };
 
 } // namespace eng

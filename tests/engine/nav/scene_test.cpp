@@ -119,6 +119,50 @@ TEST_F(NavScene, MeshOfASceneActivatedAtFrameEndIsInstalledBeforeTheNextStart) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The cache folder remembers each scene's last key, and an activation reads that mesh ahead
+// on a worker; the scene as gathered decides: a changed scene, or a remembered key that is
+// damaged or names no file, gets the mesh of its own geometry.
+TEST_F(NavScene, MeshReadAheadIsUsedOnlyWhenTheSceneGivesTheSameKey) {
+    writeScene("level", std::string(R"({ "id": "ground", "name": "Ground",
+      "components": [ { "type": "NavMeshSurface" } ] },)") +
+                            WalkerJson);
+    const auto lastKey = dir.path / "navcache" / "level.lastkey";
+    bool withIsland = true;
+    nav->setGeometrySource([&](Scene&, const NavMeshSurface&) {
+        NavGeometry g = fixtureGeometry();
+        if (!withIsland) g.addBox({-30, -0.25f, 0}, {8, 0.5f, 8});
+        return g;
+    });
+    ASSERT_TRUE(engine->loadSceneNow("level").ok());
+    ASSERT_TRUE(nav->mesh());
+    const uint64_t first = nav->lastBuild().key;
+    ASSERT_TRUE(std::filesystem::exists(lastKey));
+    struct Case {
+        const char* what;
+        bool withIsland;
+        const char* lastKeyText; // null: as the last build left it
+        bool fromCache;
+    } cases[] = {{"unchanged", true, nullptr, true},
+                 {"changed geometry", false, nullptr, false},
+                 {"back as it was", true, nullptr, true},
+                 {"damaged key file", true, "zz", true},
+                 {"key of no file", true, "00000000000000ab", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withIsland = c.withIsland;
+        if (c.lastKeyText) writeFile(lastKey, c.lastKeyText);
+        ASSERT_TRUE(engine->loadSceneNow("level").ok());
+        ASSERT_TRUE(nav->mesh());
+        EXPECT_EQ(nav->lastBuild().fromCache, c.fromCache);
+        EXPECT_EQ(nav->lastBuild().key == first, c.withIsland);
+        Vec3 out;
+        EXPECT_EQ(nav->mesh()->samplePosition({-30, 0, 0}, 0.3f, out), !c.withIsland)
+            << "the mesh is the scene's own";
+        EXPECT_TRUE(agent()->isOnNavMesh());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NavScene, SceneWithoutSurfaceHasNoMesh) {
     writeScene("level", R"({ "id": "ground", "name": "Ground",
       "components": [ { "type": "NavMeshSurface" } ] },)" +
