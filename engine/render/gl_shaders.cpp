@@ -28,26 +28,26 @@ const char* header(GlApi api) {
     "}\n"
 
 // Point lights come per draw as up to four indices into the view's list (-1 ends it): a
-// prop far from every lamp pays for none. The vertex stage looks them up and hands them on
-// unchanged (flat), so that no pixel has to index the uniform arrays.
+// prop far from every lamp pays for none.
 #define LIGHT_GLSL                                                                                 \
     "uniform vec3 uAmbient;\n"                                                                     \
     "uniform int uDirCount;\n"                                                                     \
     "uniform vec3 uDirDir[2];\n"                                                                   \
     "uniform vec3 uDirColor[2];\n"                                                                 \
-    "flat in vec4 vPointPosRange[4];\n" /* range 0: no light from here on */                       \
-    "flat in vec3 vPointColor[4];\n"                                                               \
-    "vec3 lighting(vec3 world, vec3 n) {\n"                                                        \
+    "uniform vec4 uPointPosRange[8];\n"                                                            \
+    "uniform vec3 uPointColor[8];\n"                                                               \
+    "vec3 lighting(vec3 world, vec3 n, vec4 points) {\n"                                           \
     "    vec3 light = max(uAmbient, vec3(0.0));\n"                                                 \
     "    for (int i = 0; i < uDirCount; ++i)\n"                                                    \
     "        light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);\n"                             \
     "    for (int k = 0; k < 4; ++k) {\n"                                                          \
-    "        float r = vPointPosRange[k].w;\n"                                                     \
-    "        if (r <= 0.0) break;\n"                                                               \
-    "        vec3 toLight = vPointPosRange[k].xyz - world;\n"                                      \
+    "        int i = int(points[k]);\n"                                                            \
+    "        if (i < 0) break;\n"                                                                  \
+    "        vec3 toLight = uPointPosRange[i].xyz - world;\n"                                      \
     "        float d2 = dot(toLight, toLight);\n"                                                  \
+    "        float r = uPointPosRange[i].w;\n"                                                     \
     "        float fall = clamp(1.0 - d2 / (r * r), 0.0, 1.0);\n"                                  \
-    "        light += vPointColor[k] * max(dot(n, toLight * inversesqrt(max(d2, 1e-8))), 0.0) * "  \
+    "        light += uPointColor[i] * max(dot(n, toLight * inversesqrt(max(d2, 1e-8))), 0.0) * "  \
     "fall * fall;\n"                                                                               \
     "    }\n"                                                                                      \
     "    return light;\n"                                                                          \
@@ -61,20 +61,13 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iUnlit;
 layout(location = 11) in vec4 iPoints;
 uniform mat4 uViewProj;
-uniform vec4 uPointPosRange[8];
-uniform vec3 uPointColor[8];
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out float vUnlit;
-flat out vec4 vPointPosRange[4];
-flat out vec3 vPointColor[4];
+flat out vec4 vPoints;
 void main() {
-    for (int k = 0; k < 4; ++k) {
-        int i = int(iPoints[k]);
-        vPointPosRange[k] = i < 0 ? vec4(0.0) : uPointPosRange[i];
-        vPointColor[k] = i < 0 ? vec3(0.0) : uPointColor[i];
-    }
+    vPoints = iPoints;
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     // The cofactor matrix is the inverse transpose up to the determinant: right for any
@@ -93,11 +86,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 flat in float vUnlit;
+flat in vec4 vPoints;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec3 c = vColor.rgb;
-    if (vUnlit < 0.5) c *= lighting(vWorld, normalize(vNormal));
+    if (vUnlit < 0.5) c *= lighting(vWorld, normalize(vNormal), vPoints);
     c = mix(uFogColor, c, fogFactor(distance(vWorld, uEye)));
     fragColor = vec4(c, vColor.a);
 }
