@@ -8,16 +8,45 @@
 
 namespace eng::test {
 
+namespace {
+
+int g_xErrors = 0;
+int countError(Display*, XErrorEvent*) {
+    ++g_xErrors;
+    return 0;
+}
+
+// A window the server has not mapped yet (a busy machine, a window made again for another
+// context) cannot be read; wait for it rather than read nothing.
+XImage* readWhenViewable(Display* d, Window w, XWindowAttributes& a) {
+    auto previous = XSetErrorHandler(countError);
+    XImage* x = nullptr;
+    for (int attempt = 0; attempt < 200 && !x; ++attempt) {
+        if (attempt) SDL_Delay(25);
+        SDL_PumpEvents();
+        XSync(d, False);
+        g_xErrors = 0;
+        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
+        x = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        XSync(d, False);
+        if (x && g_xErrors) {
+            XDestroyImage(x);
+            x = nullptr;
+        }
+    }
+    XSetErrorHandler(previous);
+    return x;
+}
+
+} // namespace
+
 render::Image2D windowPixels(SDL_Window* window) {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return {};
     Display* d = wm.info.x11.display;
-    XSync(d, False);
     XWindowAttributes a;
-    XGetWindowAttributes(d, wm.info.x11.window, &a);
-    XImage* x = XGetImage(d, wm.info.x11.window, 0, 0, unsigned(a.width), unsigned(a.height),
-                          AllPlanes, ZPixmap);
+    XImage* x = readWhenViewable(d, wm.info.x11.window, a);
     if (!x) return {};
     render::Image2D img{a.width, a.height,
                         std::vector<uint8_t>(size_t(a.width) * size_t(a.height) * 4)};
