@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <string>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -58,6 +59,17 @@ int largestTarget() {
     return std::min({MaxWindowSide, int(texture), int(buffer)});
 }
 
+// Without a display that answers, SDL falls back to video drivers that show nothing: a game
+// running in a window nobody can see. Those drivers are taken only when asked for by name.
+Status checkDisplay() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return Status::Ok();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(driver) != std::string::npos) return Status::Ok();
+    return Status::Error(str("no display to open a window on (SDL found only its '", driver,
+                             "' video driver, which shows nothing); --headless runs without one"));
+}
+
 // Some drivers hand out a context of the other flavour when the one asked for is missing;
 // drawing on it would fail later and less clearly.
 Status checkApi(GlApi api) {
@@ -92,6 +104,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Status::Error(std::string("SDL video does not start: ") + SDL_GetError());
     s.ownsVideo = true;
+    if (Status st = checkDisplay(); !st) return st;
     if (Status st = checkWindowSize(o.width, o.height, MaxWindowSide); !st) return st;
     const bool es = o.api == GlApi::Es;
     SDL_GL_ResetAttributes();

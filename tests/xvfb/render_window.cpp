@@ -19,6 +19,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
         const char* keep = std::getenv("RENDER_XVFB_KEEP");
         std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path().string();
         const char* api = GetParam() == GlApi::Es ? "_es" : "_gl";
-        auto path = dir / ("render_xvfb_" + name + api + ".png");
+        auto path = dir / ("render_xvfb_" + std::to_string(getpid()) + "_" + name + api + ".png");
         Status saved = rs->saveScreenshot(path.string());
         EXPECT_TRUE(saved) << saved.message();
         auto img = readPng(path.string());

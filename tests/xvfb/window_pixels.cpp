@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cstdio>
 
 namespace eng::test {
 
@@ -43,11 +44,20 @@ XImage* readWhenViewable(Display* d, Window w, XWindowAttributes& a) {
 render::Image2D windowPixels(SDL_Window* window) {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return {};
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) {
+        std::fprintf(stderr, "window pixels: not an X11 window (video driver %s: %s)\n",
+                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none",
+                     SDL_GetError());
+        return {};
+    }
     Display* d = wm.info.x11.display;
     XWindowAttributes a;
     XImage* x = readWhenViewable(d, wm.info.x11.window, a);
-    if (!x) return {};
+    if (!x) {
+        std::fprintf(stderr, "window pixels: the server did not show the window (map state %d)\n",
+                     a.map_state);
+        return {};
+    }
     render::Image2D img{a.width, a.height,
                         std::vector<uint8_t>(size_t(a.width) * size_t(a.height) * 4)};
     auto channel = [](unsigned long pixel, unsigned long mask) {
