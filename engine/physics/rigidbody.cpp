@@ -2,6 +2,7 @@
 #include "engine/physics/rigidbody.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/continuous.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/physics/proxies.hpp"
 
@@ -27,6 +28,14 @@ btVector3 localInertia(BodyRecord& r, float mass) {
     btVector3 inertia(0, 0, 0);
     if (!r.parts.empty()) r.compound->calculateLocalInertia(mass, inertia);
     return inertia;
+}
+
+// Boxes and hulls of bodies meet triangles by face clipping (PhysicsSystem), which needs
+// their faces; static ones never meet triangles and are left without.
+void giveFaces(btCollisionShape& shape) {
+    if (!shape.isPolyhedral()) return;
+    auto& polyhedral = static_cast<btPolyhedralConvexShape&>(shape);
+    if (!polyhedral.getConvexPolyhedron()) polyhedral.initializePolyhedralFeatures();
 }
 
 } // namespace
@@ -206,11 +215,10 @@ void PhysicsSystem::configureBody(BodyRecord& r) {
     int bodyFlags = b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     b.setFlags(rb.useGravity ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     b.setGravity(rb.useGravity ? bt::vec(gravity_) : btVector3(0, 0, 0));
-    btVector3 centre;
-    btScalar radius = 0.1f;
-    b.getCollisionShape()->getBoundingSphere(centre, radius);
-    b.setCcdMotionThreshold(rb.continuous ? radius * 0.5f : 0.f);
-    b.setCcdSweptSphereRadius(rb.continuous ? radius * 0.4f : 0.f);
+    // Continuous bodies sweep their parts whenever a step could carry them half way through
+    // their thinnest part (continuous.hpp).
+    const float thinnest = continuous::thinnestHalfExtent(*b.getCollisionShape());
+    b.setCcdMotionThreshold(rb.continuous ? std::max(thinnest * 0.5f, 1e-3f) : 0.f);
     r.applied = settingsOf(rb);
 }
 
@@ -222,8 +230,10 @@ void PhysicsSystem::rebuildCompound(BodyRecord& r) {
         if (p->body == &r && !p->trigger && p->inWorld) r.parts.push_back(p.get());
     r.compound = std::make_unique<btCompoundShape>(r.parts.size() > 8);
     const btTransform inv = b.getWorldTransform().inverse();
-    for (ColliderProxy* p : r.parts)
+    for (ColliderProxy* p : r.parts) {
+        giveFaces(*p->built.shape);
         r.compound->addChildShape(inv * p->object.getWorldTransform(), p->built.shape.get());
+    }
     b.setCollisionShape(r.parts.empty() ? static_cast<btCollisionShape*>(&r.placeholder)
                                         : r.compound.get());
     r.partsDirty = r.partsMoved = false;
