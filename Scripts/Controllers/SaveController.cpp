@@ -142,7 +142,13 @@ void SaveController::Awake() {
 }
 
 void SaveController::Start() {
-    if (!cargarAlEmpezar) return;
+    if (cargarAlEmpezar) StartRoutine(CargarAlEmpezar());
+}
+
+// A frame later, once every component has started and the menu has had its say.
+eng::Routine SaveController::CargarAlEmpezar() {
+    co_await eng::NextFrame();
+    if (!cargarAlEmpezar) co_return;
     cargarAlEmpezar = false;
     CargarPartida(-1);
 }

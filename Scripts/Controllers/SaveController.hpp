@@ -66,7 +66,8 @@ public:
     eng::ui::Text* ErrorText = nullptr;
     std::string Sav, Lod, Err;
 
-    /// Set by --load-save: the first saver to start loads the game (until the menu does it).
+    /// Set by --load-save: the main menu, when the scene starts with one, loads the game as its
+    /// own Load does; otherwise the first saver to start loads it on its first frame.
     static inline bool cargarAlEmpezar = false;
 
     void Awake() override;
@@ -91,6 +92,7 @@ private:
     enum Estado { Cargado = 0, EnElMundo = 1, Ido = 2 };
 
     eng::Routine Cargar(float oldVolume);
+    eng::Routine CargarAlEmpezar();
     /// Decodes, checks and applies the save, or else (with the error line shown) its backup;
     /// false with neither.
     bool Leer();

@@ -78,55 +78,60 @@ const bool volcadoRegistrado = [] {
 
 // ---- reflection -------------------------------------------------------------------------
 
+namespace {
+struct CampoDeTexto {
+    std::string_view clave;
+    std::string StoryScript::*campo;
+};
+// The string fields in declaration order; the data file's last key, crdstxt, is a label.
+const std::array<CampoDeTexto, 33> kTextos = {{
+    {"MovTxt", &StoryScript::MovTxt},
+    {"CmTxt", &StoryScript::CmTxt},
+    {"IntTxt", &StoryScript::IntTxt},
+    {"RnJmpTxt", &StoryScript::RnJmpTxt},
+    {"InvTxt", &StoryScript::InvTxt},
+    {"TbTxt", &StoryScript::TbTxt},
+    {"fotLoc", &StoryScript::fotLoc},
+    {"ObjCasCom", &StoryScript::ObjCasCom},
+    {"ObjCasUlbr", &StoryScript::ObjCasUlbr},
+    {"vePortSant", &StoryScript::vePortSant},
+    {"CreditosFinal1x1", &StoryScript::CreditosFinal1x1},
+    {"CreditosFinal1x2", &StoryScript::CreditosFinal1x2},
+    {"CreditosFinal1x3", &StoryScript::CreditosFinal1x3},
+    {"CreditosFinal2x1", &StoryScript::CreditosFinal2x1},
+    {"CreditosFinal2x2", &StoryScript::CreditosFinal2x2},
+    {"CreditosFinal3x1", &StoryScript::CreditosFinal3x1},
+    {"CreditosFinal3x2", &StoryScript::CreditosFinal3x2},
+    {"ObjBucHer", &StoryScript::ObjBucHer},
+    {"necesitoIluminar", &StoryScript::necesitoIluminar},
+    {"ObjetivoCogerLampara", &StoryScript::ObjetivoCogerLampara},
+    {"ObjetivoVePuerto", &StoryScript::ObjetivoVePuerto},
+    {"queMierda", &StoryScript::queMierda},
+    {"gobiernoPuente", &StoryScript::gobiernoPuente},
+    {"queFueEso", &StoryScript::queFueEso},
+    {"necesitoBuscarAyuda", &StoryScript::necesitoBuscarAyuda},
+    {"ObjetivoVeSantAnt", &StoryScript::ObjetivoVeSantAnt},
+    {"ObjetivoVeCemForTrib", &StoryScript::ObjetivoVeCemForTrib},
+    {"BuscCacha", &StoryScript::BuscCacha},
+    {"BuscTaba", &StoryScript::BuscTaba},
+    {"BuscBarc", &StoryScript::BuscBarc},
+    {"RepBarc", &StoryScript::RepBarc},
+    {"vistAbu", &StoryScript::vistAbu},
+    {"buscCasUlbr", &StoryScript::buscCasUlbr},
+}};
+constexpr std::string_view kEtiquetaCreditos = "crdstxt";
+} // namespace
+
 const std::vector<std::string_view>& StoryScript::CamposDeTexto() {
-    static const std::vector<std::string_view> campos = {"fotLoc",
-                                                         "ObjCasCom",
-                                                         "ObjCasUlbr",
-                                                         "vePortSant",
-                                                         "ObjBucHer",
-                                                         "necesitoIluminar",
-                                                         "ObjetivoCogerLampara",
-                                                         "ObjetivoVePuerto",
-                                                         "queMierda",
-                                                         "gobiernoPuente",
-                                                         "queFueEso",
-                                                         "necesitoBuscarAyuda",
-                                                         "ObjetivoVeSantAnt",
-                                                         "ObjetivoVeCemForTrib",
-                                                         "BuscCacha",
-                                                         "BuscTaba",
-                                                         "BuscBarc",
-                                                         "RepBarc",
-                                                         "vistAbu",
-                                                         "buscCasUlbr",
-                                                         "crdstxt"};
+    static const std::vector<std::string_view> campos = [] {
+        std::vector<std::string_view> c;
+        for (const CampoDeTexto& t : kTextos)
+            c.push_back(t.clave);
+        c.push_back(kEtiquetaCreditos);
+        return c;
+    }();
     return campos;
 }
-
-namespace {
-using Texto = std::string StoryScript::*;
-// The string fields in the order of CamposDeTexto (crdstxt, a label, comes last).
-const std::array<Texto, 20> kTextos = {&StoryScript::fotLoc,
-                                       &StoryScript::ObjCasCom,
-                                       &StoryScript::ObjCasUlbr,
-                                       &StoryScript::vePortSant,
-                                       &StoryScript::ObjBucHer,
-                                       &StoryScript::necesitoIluminar,
-                                       &StoryScript::ObjetivoCogerLampara,
-                                       &StoryScript::ObjetivoVePuerto,
-                                       &StoryScript::queMierda,
-                                       &StoryScript::gobiernoPuente,
-                                       &StoryScript::queFueEso,
-                                       &StoryScript::necesitoBuscarAyuda,
-                                       &StoryScript::ObjetivoVeSantAnt,
-                                       &StoryScript::ObjetivoVeCemForTrib,
-                                       &StoryScript::BuscCacha,
-                                       &StoryScript::BuscTaba,
-                                       &StoryScript::BuscBarc,
-                                       &StoryScript::RepBarc,
-                                       &StoryScript::vistAbu,
-                                       &StoryScript::buscCasUlbr};
-} // namespace
 
 void StoryScript::Reflect(eng::ClassBuilder<StoryScript>& c) {
     using S = StoryScript;
@@ -450,7 +455,7 @@ void StoryScript::GenerateText() {
     std::optional<std::vector<std::string_view>> columna = textos_->column(lang->LangIndex);
     if (!columna) return;
     for (size_t i = 0; i < kTextos.size(); ++i)
-        Escribir(this->*kTextos[i], std::string((*columna)[i]));
+        Escribir(this->*kTextos[i].campo, std::string((*columna)[i]));
     if (crdstxt) Escribir(crdstxt->text, std::string(columna->back()));
 }
 

@@ -11,26 +11,10 @@
 #include "UI/BlackscreenScript.hpp"
 #include "UI/DialogScript.hpp"
 
-#include "engine/app/input_script.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
 
 ENG_REGISTER(RepararBarcoScript)
-
-namespace {
-// The broken boat's part of the state dumps, with the boat to the fort that replaces it.
-const bool volcadoRegistrado = [] {
-    eng::StateDump::addWriter([](const eng::Scene& escena, eng::Json& j) {
-        const RepararBarcoScript* r = escena.findFirst<RepararBarcoScript>();
-        if (!r) return;
-        const eng::GameObject* barco = escena.findById("barcoIdaFuerte");
-        j["boat"] = {{"active", r->gameObject().activeSelf()},
-                     {"puedeReparar", r->puedeReparar},
-                     {"BarcoIdaFuerte", barco ? eng::Json(barco->activeSelf()) : eng::Json()}};
-    });
-    return true;
-}();
-} // namespace
 
 void RepararBarcoScript::Reflect(eng::ClassBuilder<RepararBarcoScript>& c) {
     c.field("puedeReparar", &RepararBarcoScript::puedeReparar, eng::Optional)

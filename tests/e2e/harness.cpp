@@ -60,9 +60,20 @@ Outcome run(const std::string& options, const std::string& tag,
     return r;
 }
 
-/// A data root beside the real one whose scenes/ holds every real scene file and "Play": the
-/// main scene whole with its menu's object off, as a new game leaves it once the menu is gone.
-/// Made once per run of the tests.
+/// A scratch data root whose scenes/ links every real scene file and whose assets/ is the real
+/// one; the caller adds its own scene beside them.
+static fs::path linkedRoot(const std::string& name) {
+    fs::path root = scratch(name);
+    const fs::path real(ULB_SOURCE_DIR);
+    fs::create_directory_symlink(real / "assets", root / "assets");
+    fs::create_directories(root / "scenes");
+    for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
+        fs::create_symlink(e.path(), root / "scenes" / e.path().filename());
+    return root;
+}
+
+/// The root of "Play": the main scene whole with its menu's object off, as a new game leaves it
+/// once the menu is gone. Made once per run of the tests.
 struct PlayRoot {
     fs::path path;
     ~PlayRoot() { fs::remove_all(path); }
@@ -70,12 +81,7 @@ struct PlayRoot {
 
 const fs::path& playRoot() {
     static const PlayRoot root{[] {
-        fs::path r = scratch("play_root");
-        const fs::path real(ULB_SOURCE_DIR);
-        fs::create_directory_symlink(real / "assets", r / "assets");
-        fs::create_directories(r / "scenes");
-        for (const fs::directory_entry& e : fs::directory_iterator(real / "scenes"))
-            fs::create_symlink(e.path(), r / "scenes" / e.path().filename());
+        fs::path r = linkedRoot("play_root");
         std::ofstream(r / "scenes" / "Play.json")
             << "{ \"include\": [\"Main.json\"],\n"
                "  \"override\": [ { \"id\": \"mainMenu\", \"active\": false } ] }\n";
@@ -171,19 +177,12 @@ void writeSave(const fs::path& file, const eng::Json& saved, void (*edit)(eng::J
 /// An asset root whose scenes are the real ones plus one fixture of tests/e2e/scenes, which
 /// includes the main scene and overrides only flags and poses.
 fs::path assetsWith(const std::string& fixture) {
-    fs::path root = scratch("assets_" + fixture);
-    const fs::path real = fs::path(ULB_SOURCE_DIR);
-    fs::create_directories(root / "scenes");
-    for (const auto& entry : fs::directory_iterator(real / "scenes"))
-        fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
-    fs::create_directory_symlink(real / "assets", root / "assets");
-    fs::copy_file(real / "tests/e2e/scenes" / (fixture + ".json"),
+    fs::path root = linkedRoot("assets_" + fixture);
+    fs::copy_file(fs::path(ULB_SOURCE_DIR) / "tests/e2e/scenes" / (fixture + ".json"),
                   root / "scenes" / (fixture + ".json"));
     return root;
 }
 
-/// An input script played in a scene of tests/e2e/scenes (one that includes the main scene and
-/// moves the player), from an asset root that is the real one plus that scene.
 /// An input script (a path) played in a scene of tests/e2e/scenes, which may include the real
 /// scenes, from a data root that holds the real scenes and that one.
 Outcome playFileInScene(const std::string& scene, const fs::path& script, const std::string& tag) {

@@ -354,6 +354,8 @@ TEST(Playthrough, ASaveAtTheVeteransDoorSurvivesAKillAndLoadsWhereHeArrived) {
     EXPECT_EQ(loaded["saved"]["story"]["StoryScript"]["ParteHistoria"], 2);
     EXPECT_TRUE(loaded["saved"]["story"]["StoryScript"]["Dialogos"][1]);
     EXPECT_TRUE(loaded["save"]["error"].is_null());
+    EXPECT_EQ(loaded["menu"]["active"], false) << "gone, as the menu's own load leaves it";
+    EXPECT_EQ(loaded["menu"]["loads"].size(), 1u) << "loaded once";
     fs::remove_all(dir);
 }
 

@@ -134,14 +134,14 @@ TEST_F(PuzzlePlaythrough, TheNailsAreHammeredByGamepadAndTheBoatIsRepaired) {
     eng::Json fin = jugar("nails_pad.txt");
     const eng::Json clavos = paso("nails.json"), colocados = paso("placed.json"),
                     reparado = paso("repaired.json");
-    ASSERT_TRUE(clavos.contains("nails") && reparado.contains("boat")) << fin.dump();
+    ASSERT_TRUE(clavos.contains("nails") && reparado.contains("story")) << fin.dump();
     EXPECT_TRUE(clavos["nails"]["open"]);
     EXPECT_EQ(clavos["nails"]["selected"], "Martillo");
     EXPECT_EQ(colocados["nails"]["placed"], eng::Json::parse("[true, true, true, true]"));
     EXPECT_EQ(colocados["nails"]["progresoMartillado"], eng::Json::parse("[0, 0, 0, 0]"));
     EXPECT_TRUE(historia(reparado)["reparoBote"]);
     EXPECT_FALSE(reparado["nails"]["open"]);
-    EXPECT_FALSE(reparado["boat"]["active"]) << "the broken boat gone";
+    EXPECT_FALSE(reparado["story"]["repararBarco"]) << "the broken boat gone";
     EXPECT_EQ(reparado["player"]["Slot"], eng::Json::parse(R"(["Piedra", "Martillo", null, null])"))
         << "the nails used up, the hammer kept";
 }
@@ -151,19 +151,19 @@ TEST_F(PuzzlePlaythrough, TheRepairedBoatLeavesTheFortBoatThroughASaveAndLoad) {
     // The repair, then the new boat to the fort, which saves.
     eng::Json fuerte = jugar("nails_pad.txt");
     const eng::Json reparado = paso("repaired.json");
-    ASSERT_TRUE(reparado.contains("boat")) << fuerte.dump();
-    EXPECT_TRUE(reparado["boat"]["BarcoIdaFuerte"]) << "the boat to the fort in its place";
+    ASSERT_TRUE(reparado.contains("story")) << fuerte.dump();
+    EXPECT_TRUE(reparado["story"]["BarcoIdaFuerte"]) << "the boat to the fort in its place";
     ASSERT_TRUE(fuerte.contains("player"));
     EXPECT_LT(glm::length(vec(fuerte["player"]["position"]) - eng::Vec3(1308, 45.3f, 1124)), 0.5f)
         << "sailed to the fort";
 
     // A later game loads that save: the boat repaired and the fort boat there.
     eng::Json cargado = jugar("loaded.txt");
-    ASSERT_TRUE(cargado.contains("boat")) << cargado.dump();
+    ASSERT_TRUE(cargado.contains("story")) << cargado.dump();
     EXPECT_TRUE(historia(cargado)["reparoBote"]);
     EXPECT_FALSE(cargado["nails"]["open"]);
-    EXPECT_FALSE(cargado["boat"]["active"]);
-    EXPECT_TRUE(cargado["boat"]["BarcoIdaFuerte"]) << "the boat to the fort shown";
+    EXPECT_FALSE(cargado["story"]["repararBarco"]);
+    EXPECT_TRUE(cargado["story"]["BarcoIdaFuerte"]) << "the boat to the fort shown";
     EXPECT_EQ(cargado["player"]["Slot"], reparado["player"]["Slot"]);
     EXPECT_TRUE(cargado["save"]["error"].is_null());
 }

@@ -66,7 +66,9 @@ TEST_F(AnalgesicosTest, TheBottleOffersHealingOnlyWhenHurtWithTimeRunningAndNoCu
         r.step(3);
         EXPECT_EQ(!r.ray->PuedeInteractuar, c.offered) << c.what;
         EXPECT_EQ(r.info->text, c.offered ? "Press <sprite=0> to heal yourself" : "") << c.what;
-        if (c.offered) EXPECT_EQ(r.crosshair->sprite.name, "crosshair/4");
+        if (c.offered) {
+            EXPECT_EQ(r.crosshair->sprite.name, "crosshair/4");
+        }
         eng::Time::setTimeScale(1);
         if (!c.offered) continue;
         r.key(Key::Digit4); // an empty slot: put away, and the ray comes back

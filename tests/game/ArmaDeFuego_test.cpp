@@ -260,7 +260,9 @@ TEST_F(ArmaTest, TheReloadKeyActsOnlyWhileAimingBelowCapacityWithABox) {
         r.device.tap(Key::R);
         r.step(3);
         EXPECT_FALSE(r.master->recargando) << c.what;
-        if (c.aiming && !c.box) EXPECT_EQ(r.info->text, "You have 3 remaining bullets");
+        if (c.aiming && !c.box) {
+            EXPECT_EQ(r.info->text, "You have 3 remaining bullets");
+        }
     }
 }
 

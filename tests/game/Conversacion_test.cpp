@@ -123,7 +123,9 @@ TEST(ConversacionClases, EachClassKeepsItsFieldsInOrderAndOnlyItsShapesNodes) {
             if (fi.name != "enabled") nombres.push_back(fi.name);
         EXPECT_EQ(nombres, f.campos) << f.info.name;
         EXPECT_TRUE(f.info.method(f.ultimaHoja)) << f.info.name;
-        if (*f.ausente) EXPECT_FALSE(f.info.method(f.ausente)) << f.info.name;
+        if (*f.ausente) {
+            EXPECT_FALSE(f.info.method(f.ausente)) << f.info.name;
+        }
         EXPECT_EQ(f.textos, f.textosEsperados) << f.info.name;
     }
     EXPECT_EQ(NPC3DialsTemplate::Def.campos()[9], "fnl1x1");

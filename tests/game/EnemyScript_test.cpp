@@ -650,7 +650,9 @@ TEST_F(CreatureTest, TheStrugglePromptEndsInTheLanguageAndKeepsItOutsideTheRange
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(EnemyScript::SufijoSoltar(i, sufijo));
         EXPECT_EQ(sufijo.front(), ' ') << i;
-        if (i != 1) EXPECT_NE(sufijo, " to release") << i;
+        if (i != 1) {
+            EXPECT_NE(sufijo, " to release") << i;
+        }
     }
 }
 

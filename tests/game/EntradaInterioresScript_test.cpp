@@ -140,7 +140,9 @@ TEST_F(DoorTest, AHouseExitLeavesTheSpareLampOnlyWhenNoLampIsCarried) {
         eng::GameObject& repuesto = object("lamp2");
         EXPECT_EQ(repuesto.activeSelf(), c.dejaLampara);
         eng::Vec3 a = Donde("lamp2"), b = Donde("door4.out.lamp");
-        if (c.dejaLampara) EXPECT_LT(glm::length(eng::Vec2(a.x - b.x, a.z - b.z)), 0.05f);
+        if (c.dejaLampara) {
+            EXPECT_LT(glm::length(eng::Vec2(a.x - b.x, a.z - b.z)), 0.05f);
+        }
     }
 }
 

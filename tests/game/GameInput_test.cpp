@@ -73,14 +73,24 @@ TEST_F(GameInputTest, KeyboardFlagsHeldAndPressedOnce) {
         SCOPED_TRACE(std::string(eng::keyName(c.key)));
         rig.device.press(c.key);
         rig.step();
-        if (c.held) EXPECT_TRUE(input->*c.held);
-        if (c.pressed) EXPECT_TRUE(input->*c.pressed);
+        if (c.held) {
+            EXPECT_TRUE(input->*c.held);
+        }
+        if (c.pressed) {
+            EXPECT_TRUE(input->*c.pressed);
+        }
         rig.step(); // still held
-        if (c.held) EXPECT_TRUE(input->*c.held);
-        if (c.pressed) EXPECT_FALSE(input->*c.pressed);
+        if (c.held) {
+            EXPECT_TRUE(input->*c.held);
+        }
+        if (c.pressed) {
+            EXPECT_FALSE(input->*c.pressed);
+        }
         rig.device.release(c.key);
         rig.step();
-        if (c.held) EXPECT_FALSE(input->*c.held);
+        if (c.held) {
+            EXPECT_FALSE(input->*c.held);
+        }
     }
     EXPECT_FALSE(input->manualFire);
 }
@@ -228,9 +238,10 @@ TEST_F(GameInputTest, ControlIndexFollowsTheDeviceAndRebuildsThePrompts) {
         EXPECT_TRUE(input->usandoMando);
         EXPECT_EQ(input->ControlIndex, c.index);
         EXPECT_EQ(input->CurrentInput, c.index);
-        if (c.index != 0) // the keyboard's index is 0 too: no change, no rebuild
+        if (c.index != 0) { // the keyboard's index is 0 too: no change, no rebuild
             EXPECT_EQ(input->InteractText,
                       "Press <sprite=" + std::to_string(c.index) + "> to interact");
+        }
         rig.device.disconnectPad(pad);
         rig.step();
     }

@@ -245,10 +245,13 @@ TEST_F(LogrosTest, NamesAndDescriptionsExistInTenLanguages) {
             EXPECT_FALSE(l.LogsDesc[id].empty()) << lang << " " << id;
             // The fawn's name and the song lines read the same everywhere.
             bool same = id >= 9 && id <= 12;
-            if (lang != 1) EXPECT_EQ(l.LogsTit[id] == englishNames[id], same) << lang << " " << id;
+            if (lang != 1) {
+                EXPECT_EQ(l.LogsTit[id] == englishNames[id], same) << lang << " " << id;
+            }
             bool sameDesc = id == 10 || id == 12;
-            if (lang != 1)
+            if (lang != 1) {
                 EXPECT_EQ(l.LogsDesc[id] == englishDescs[id], sameDesc) << lang << " " << id;
+            }
         }
     }
     const std::vector<std::string> korean = l.LogsTit;

@@ -131,8 +131,8 @@ class MuerteBotones : public MuerteTest, public ::testing::WithParamInterface<Pu
 TEST_P(MuerteBotones, OnlyTheFirstPressCounts) {
     const Pulsacion& p = GetParam();
     // The scene's saver looks for its file in a folder of this test's own.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("ulb_muerte_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ulb_muerte_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::StoragePaths::setOverride(dir);

@@ -71,8 +71,9 @@ TEST_F(Opciones, EachControlWritesItsFieldAndAppliesIt) {
         for (bool on : {true, false, true}) {
             c.control->setIsOn(on, true);
             EXPECT_EQ(pm->*c.campo, on ? 1 : 0) << c.name;
-            if (std::string(c.clave) != "graficosBajos")
+            if (std::string(c.clave) != "graficosBajos") {
                 EXPECT_EQ(prefs().getInt(c.clave, -1), on ? 1 : 0) << c.name;
+            }
         }
     // The debug toggle only shows the debug line; nothing is stored.
     for (bool on : {true, false}) {

@@ -267,7 +267,9 @@ TEST_F(Areas, AKeyCountsWhenItReachesTheInventoryWhileItsObjectiveIsSet) {
             EXPECT_EQ(h.*c.bandera, puesto);
             EXPECT_FALSE(mapa().Objetivos[c.slot]);
             for (size_t otro : {2u, 3u, 4u})
-                if (otro != c.slot) EXPECT_FALSE(mapa().Objetivos[otro]);
+                if (otro != c.slot) {
+                    EXPECT_FALSE(mapa().Objetivos[otro]);
+                }
         }
 }
 

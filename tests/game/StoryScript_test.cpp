@@ -169,29 +169,91 @@ TEST_F(Story, InicializarCaballoHidesShowsAtAStationAndTeleportsThePlayer) {
 }
 
 TEST_F(Story, GenerateTextFillsTheFieldsOfTheLanguageAndLeavesThemForAnUnknownIndex) {
+    struct Fila {
+        std::string StoryScript::*campo;
+        const char* es; // nullptr: our own wording, pinned by the data check alone
+        const char* en;
+    } filas[] = {
+        {&StoryScript::ObjetivoVePuerto, "Ve al puerto", "Go to the port."},
+        {&StoryScript::queMierda, "¡¿Que Mierda?!", "What the hell?!"},
+        {&StoryScript::vePortSant, "Abre el porton de Santo Antonio y ve a casa",
+         "Open the gate of Santo Antonio and go home"},
+        {&StoryScript::necesitoIluminar,
+         "Seria bueno llevar algo para iluminar el camino al puerto...",
+         "It would be nice to bring something to light the way to the port..."},
+        {&StoryScript::buscCasUlbr, "(Opcional) Encuentra la casa original del Ulbrenteza",
+         "(Optional) Find the original house of the Ulbrenteza"},
+        {&StoryScript::CreditosFinal2x1, "Final Bueno", "Good Ending"},
+        {&StoryScript::CreditosFinal1x3, nullptr,
+         "Thank you very much for playing this game, many thanks to all my friends who helped me "
+         "in the arduous task of developing this game, many thanks to all the people credited in "
+         "the 'Information' menu. Again, many thanks to the player for playing 'Ulbrenteza'."},
+        {&StoryScript::MovTxt,
+         "<b>Movimiento:</b> Presionando el stick izquierdo podras mover a Radaza",
+         "<b>Movement:</b> Pressing the left stick allows you to move Radaza"},
+        {&StoryScript::TbTxt,
+         "<b>Caracteristicas:</b> el boton con la mochila sirve para abrir tu inventario, mapa, y "
+         "registro",
+         "<b>Features:</b> The backpack button opens your inventory, map, and log"},
+    };
     step();
     StoryScript& h = s();
     h.lang->LangIndex = 0;
     h.GenerateText();
-    EXPECT_EQ(h.ObjetivoVePuerto, "Ve al puerto");
-    EXPECT_EQ(h.queMierda, "¡¿Que Mierda?!");
-    h.lang->LangIndex = 1;
-    h.GenerateText();
-    EXPECT_EQ(h.ObjetivoVePuerto, "Go to the port.");
-    EXPECT_EQ(h.vePortSant, "Open the gate of Santo Antonio and go home");
-    EXPECT_EQ(h.necesitoIluminar,
-              "It would be nice to bring something to light the way to the port...");
-    h.lang->LangIndex = 12;
-    h.GenerateText();
-    EXPECT_EQ(h.ObjetivoVePuerto, "Go to the port.");
-    EXPECT_EQ(h.buscCasUlbr, "(Optional) Find the original house of the Ulbrenteza");
+    for (const Fila& f : filas)
+        if (f.es) EXPECT_EQ(h.*f.campo, f.es);
+    for (int idioma : {1, 12, -1}) {
+        h.lang->LangIndex = idioma;
+        h.GenerateText();
+        for (const Fila& f : filas)
+            EXPECT_EQ(h.*f.campo, f.en) << "language " << idioma;
+    }
     // Every text field is filled in every language.
     for (int idioma = 0; idioma < 10; ++idioma) {
         h.lang->LangIndex = idioma;
         h.GenerateText();
-        for (const std::string* t : {&h.fotLoc, &h.ObjBucHer, &h.gobiernoPuente, &h.RepBarc})
+        for (const std::string* t :
+             {&h.fotLoc, &h.ObjBucHer, &h.gobiernoPuente, &h.RepBarc, &h.CreditosFinal1x2,
+              &h.CreditosFinal2x2, &h.CreditosFinal3x2, &h.CreditosFinal3x1, &h.CmTxt, &h.InvTxt})
             EXPECT_FALSE(t->empty()) << idioma;
     }
+}
+
+// The story's file in full: every text field present, each row complete, translated and marked
+// up like the Spanish; the epilogues three to five paragraphs in every language, the hints each
+// led by its bold label.
+TEST(StoryTexts, EveryTextFieldIsWrittenInTenLanguagesWithTheSpanishMarkup) {
+    namespace fs = std::filesystem;
+    const fs::path archivo = TextData::Folder(ULB_SOURCE_DIR) / "StoryScript.json";
+    eng::Result<TextData> leido = TextData::Read(archivo, StoryScript::CamposDeTexto());
+    ASSERT_TRUE(leido.ok()) << leido.status().message();
+    const TextData& datos = leido.value();
+    std::vector<std::string> hallazgos;
+    for (const std::string& clave : datos.keys()) {
+        textos::Texto fila;
+        for (int idioma = 0; idioma < textos::NumIdiomas; ++idioma)
+            fila[size_t(idioma)] = *datos.text(clave, idioma);
+        for (std::string& h : test::RevisarFila("StoryScript.json: key '" + clave + "'", fila))
+            hallazgos.push_back(std::move(h));
+    }
+    auto parrafos = [](std::string_view t) {
+        size_t n = 1;
+        for (size_t i = t.find("<br><br>"); i != std::string_view::npos;
+             i = t.find("<br><br>", i + 1))
+            ++n;
+        return n;
+    };
+    for (const char* epilogo : {"CreditosFinal1x2", "CreditosFinal2x2", "CreditosFinal3x2"}) {
+        size_t n = parrafos(*datos.text(epilogo, 0));
+        EXPECT_TRUE(n >= 3 && n <= 5) << epilogo << ": " << n << " paragraphs";
+    }
+    for (const char* pista : {"MovTxt", "CmTxt", "IntTxt", "RnJmpTxt", "InvTxt", "TbTxt"})
+        for (int idioma = 0; idioma < textos::NumIdiomas; ++idioma)
+            EXPECT_EQ(datos.text(pista, idioma)->rfind("<b>", 0), 0u) << pista << " " << idioma;
+    std::string todos;
+    for (const std::string& h : hallazgos)
+        todos += h + "\n";
+    EXPECT_TRUE(hallazgos.empty()) << todos;
 }
 
 TEST_F(Story, AScheduledLineSaysWhatItHoldsWhenItRuns) {

@@ -129,9 +129,14 @@ void MainMenuScript::Start() {
         primeraVez = true;
         Prefs().setInt("PrimeraVez", 1);
     }
-    if (Prefs().getInt("Reint", 0) == 1) {
+    const bool reint = Prefs().getInt("Reint", 0) == 1;
+    if (reint) {
         Prefs().setInt("Reint", 0);
         Guardar();
+    }
+    // A reload asked for from the pause, or --load-save: straight into the saved game.
+    if (reint || SaveController::cargarAlEmpezar) {
+        SaveController::cargarAlEmpezar = false;
         // The save may have been deleted since the reload was asked for: show the menu then.
         if (save->TieneSave()) {
             save->CargarPartida(-1);
