@@ -30,12 +30,19 @@ btVector3 localInertia(BodyRecord& r, float mass) {
     return inertia;
 }
 
-// Boxes and hulls of bodies meet triangles by face clipping (PhysicsSystem), which needs
-// their faces; static ones never meet triangles and are left without.
+// Boxes and hulls of dynamic bodies meet triangles by face clipping (PhysicsSystem), which
+// needs their faces. Static ones never meet triangles. Kinematic ones do, at every step as
+// they never sleep (an item put to rest on the terrain), and nothing pushes them out, so
+// they keep the cheaper closest-point test: the clipping builds a polyhedron of every
+// triangle it meets.
+bool hasFaces(const btCollisionShape& shape) {
+    return shape.isPolyhedral() &&
+           static_cast<const btPolyhedralConvexShape&>(shape).getConvexPolyhedron();
+}
+
 void giveFaces(btCollisionShape& shape) {
-    if (!shape.isPolyhedral()) return;
-    auto& polyhedral = static_cast<btPolyhedralConvexShape&>(shape);
-    if (!polyhedral.getConvexPolyhedron()) polyhedral.initializePolyhedralFeatures();
+    if (shape.isPolyhedral() && !hasFaces(shape))
+        static_cast<btPolyhedralConvexShape&>(shape).initializePolyhedralFeatures();
 }
 
 } // namespace
@@ -194,6 +201,16 @@ void PhysicsSystem::applyBodySettings(BodyRecord& r) {
     if (b.isInWorld()) dynamics().removeRigidBody(&b);
     configureBody(r);
     dynamics().addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (r.kinematic) dropFaces(r);
+}
+
+// Shapes are built without faces, so a part that has them is built again.
+void PhysicsSystem::dropFaces(BodyRecord& r) {
+    std::vector<ColliderProxy*> faced;
+    for (ColliderProxy* p : r.parts)
+        if (hasFaces(*p->built.shape)) faced.push_back(p);
+    for (ColliderProxy* p : faced)
+        rebuildShape(*p);
 }
 
 // Bullet sorts bodies into moving and static ones when they are added, so this runs while
@@ -202,6 +219,9 @@ void PhysicsSystem::configureBody(BodyRecord& r) {
     Rigidbody& rb = *r.rb;
     btRigidBody& b = *r.body;
     r.kinematic = rb.isKinematic;
+    if (!r.kinematic)
+        for (ColliderProxy* p : r.parts)
+            giveFaces(*p->built.shape);
     const float mass = r.kinematic ? 0.f : std::max(rb.mass, 1e-6f);
     b.setMassProps(mass, localInertia(r, mass));
     int flags = b.getCollisionFlags() &
@@ -230,10 +250,8 @@ void PhysicsSystem::rebuildCompound(BodyRecord& r) {
         if (p->body == &r && !p->trigger && p->inWorld) r.parts.push_back(p.get());
     r.compound = std::make_unique<btCompoundShape>(r.parts.size() > 8);
     const btTransform inv = b.getWorldTransform().inverse();
-    for (ColliderProxy* p : r.parts) {
-        giveFaces(*p->built.shape);
+    for (ColliderProxy* p : r.parts)
         r.compound->addChildShape(inv * p->object.getWorldTransform(), p->built.shape.get());
-    }
     b.setCollisionShape(r.parts.empty() ? static_cast<btCollisionShape*>(&r.placeholder)
                                         : r.compound.get());
     r.partsDirty = r.partsMoved = false;
