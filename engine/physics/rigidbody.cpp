@@ -167,7 +167,7 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
     r.body = std::make_unique<btRigidBody>(info);
     r.body->setUserIndex(BodyKind);
     r.body->setUserPointer(&r);
-    r.body->setSleepingThresholds(0.1f, 0.1f);
+    r.body->setSleepingThresholds(0.1f, 0.25f);
     r.compound = std::make_unique<btCompoundShape>();
     r.pos = rb.transform().position();
     r.rot = rb.transform().rotation();
