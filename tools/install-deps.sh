@@ -10,7 +10,7 @@ packages=(
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
   python3
 )
 

@@ -74,7 +74,8 @@ size_t LargoCaracter(unsigned char c) {
 
 std::string DialogScript::EtiquetaColor(float r, float g, float b) {
     char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X", Canal(r), Canal(g), Canal(b));
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", unsigned(Canal(r)) & 0xFFu,
+                  unsigned(Canal(g)) & 0xFFu, unsigned(Canal(b)) & 0xFFu);
     return std::string("<color=#") + hex + ">";
 }
 

@@ -15,7 +15,7 @@ void Animator::Reflect(ClassBuilder<Animator>& c) {
 }
 ENG_REGISTER(Animator)
 
-void Animator::Awake() {
+void Animator::Prepare() {
     ensureController();
 }
 

@@ -61,7 +61,7 @@ public:
     /// Advances the layers by dt (already scaled by the clock choice) and writes the pose.
     void update(float dt);
 
-    void Awake() override;
+    void Prepare() override; // reads the controller asset
     void OnEnable() override;
     void OnDisable() override;
 

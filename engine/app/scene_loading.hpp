@@ -4,10 +4,11 @@
 // (SceneBuild, about BuildBudgetMs of work a frame by default, or one slice when a single parse
 // takes longer), so frames keep coming while progress rises from 0 to 0.9; from the frame after
 // the build ends, once activation is allowed, it replaces the active scene whole at the end of
-// that frame (progress 1, done; Awake and OnEnable there, Start in the next frame). While
-// activation is held, progress stays at 0.9. Loads run one at a time, in the order asked. A load
-// that fails (no such scene, a damaged file) logs its error, is done with the scene never
-// activated, and is reported to the engine as a failed load (the application exits on it).
+// that frame (progress 1, done; Awake and OnEnable there; the navigation mesh and Start in
+// the next frame). While activation is held, progress stays at 0.9. Loads run one at a time,
+// in the order asked. A load that fails (no such scene, a damaged file) logs its error, is done
+// with the scene never activated, and is reported to the engine as a failed load (the
+// application exits on it).
 #include "engine/core/engine.hpp"
 
 #include <chrono>

@@ -25,7 +25,7 @@ namespace eng {
 
 enum class FramePhase {
     TimeStep,   // frame count and clocks advance
-    Input,      // devices polled, pressed/released edges computed
+    Input,      // devices polled, pressed/released edges computed; a new scene's navigation mesh
     UiEvents,   // pointer, touch and navigation events; on-screen controls
     Start,      // Start of components enabled since the last Start phase
     FixedSteps, // 0..maxFixedSteps physics steps with their trigger and collision events

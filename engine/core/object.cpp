@@ -408,7 +408,14 @@ int Component::executionOrder() const {
     return classInfo().executionOrder;
 }
 
+void Component::runPrepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    guarded(*this, "Prepare", [&] { Prepare(); });
+}
+
 void Component::runAwake() {
+    runPrepare();
     awoken_ = true;
     engine().componentAwoken(*this);
     guarded(*this, "Awake", [&] { Awake(); });

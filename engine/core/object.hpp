@@ -289,6 +289,11 @@ public:
     bool destroyed() const { return !cell_->ptr; }
 
     // Lifecycle.
+    /// Work on the component's own fields and assets alone (a mesh from its data, an asset
+    /// read), done once before its Awake: while a scene file is built (in a background
+    /// load's slices), or at Awake for a component made otherwise. The scene is not live
+    /// then: other objects and the engine's per-scene services are out of reach.
+    virtual void Prepare() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -324,7 +329,10 @@ private:
     friend class Scene;
     friend class Engine;
     friend class RoutineScheduler;
+    friend class SceneBuild;
+    void runPrepare();
     void runAwake();
+    bool prepared_ = false;
     bool enableNotified_ = false;
     bool awoken_ = false;
     bool started_ = false;

@@ -337,13 +337,13 @@ Status SceneLoader::loadInto(Scene& scene, const std::filesystem::path& file) {
 // ---- SceneBuild ----------------------------------------------------------------------------
 
 struct SceneBuild::State {
-    enum class Stage { Read, Build, Apply, Release, Finished };
+    enum class Stage { Read, Build, Apply, Prepare, Release, Finished };
     Stage stage = Stage::Read;
     std::vector<std::filesystem::path> toRead; // a stack: the next file to read is at the back
     std::set<std::string> seen;
     std::deque<Json> docs; // kept alive (and in place) while fields are applied
     std::vector<std::filesystem::path> docFiles;
-    size_t doc = 0, object = 0, applied = 0;
+    size_t doc = 0, object = 0, applied = 0, prepared = 0;
     size_t objectsTotal = 0, objectsBuilt = 0;
     std::vector<SceneLoader::Pending> pending;
     SceneLoader::Ids ids;
@@ -413,8 +413,12 @@ void SceneBuild::slice() {
         }
         if (st.applied == st.pending.size()) {
             SceneLoader::checkComponents(st.pending.data(), st.pending.data() + st.pending.size());
-            st.startRelease();
+            st.stage = State::Stage::Prepare;
         }
+        break;
+    case State::Stage::Prepare:
+        if (st.prepared < st.pending.size()) st.pending[st.prepared++].component->runPrepare();
+        if (st.prepared == st.pending.size()) st.startRelease();
         break;
     case State::Stage::Release:
         // Freeing a large parsed file takes long: one file a slice.
@@ -491,20 +495,24 @@ void SceneBuild::buildNextObject() {
 void SceneBuild::updateProgress() {
     const State& st = *state_;
     using Stage = State::Stage;
-    constexpr float ReadShare = 0.6f, BuildShare = 0.2f, ApplyShare = 0.15f;
-    constexpr float ReleaseShare = 1 - ReadShare - BuildShare - ApplyShare;
+    constexpr float ReadShare = 0.55f, BuildShare = 0.2f, ApplyShare = 0.1f, PrepareShare = 0.1f;
+    constexpr float ReleaseShare = 1 - ReadShare - BuildShare - ApplyShare - PrepareShare;
     float read =
         float(st.docs.size()) / float(std::max<size_t>(1, st.docs.size() + st.toRead.size()));
     float built = st.objectsTotal ? float(st.objectsBuilt) / float(st.objectsTotal) : 1.f;
-    float applied = st.stage >= Stage::Release ? 1.f
-                    : st.pending.empty()       ? 0.f
-                                               : float(st.applied) / float(st.pending.size());
+    auto share = [&](size_t done, Stage after) {
+        return st.stage > after     ? 1.f
+               : st.pending.empty() ? 0.f
+                                    : float(done) / float(st.pending.size());
+    };
+    float applied = share(st.applied, Stage::Apply);
+    float prepared = share(st.prepared, Stage::Prepare);
     float released = st.stage < Stage::Release ? 0.f
                                                : float(st.docFiles.size() - st.docs.size()) /
                                                      float(std::max<size_t>(1, st.docFiles.size()));
-    float p = st.stage == Stage::Read
-                  ? ReadShare * read
-                  : ReadShare + BuildShare * built + ApplyShare * applied + ReleaseShare * released;
+    float p = st.stage == Stage::Read ? ReadShare * read
+                                      : ReadShare + BuildShare * built + ApplyShare * applied +
+                                            PrepareShare * prepared + ReleaseShare * released;
     if (finished() && status_) p = 1;
     if (!finished()) p = std::min(p, 0.99f); // 1 means built
     progress_ = std::max(progress_, p);

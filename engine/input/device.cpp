@@ -23,6 +23,7 @@ void DeviceFrame::merge(const DeviceFrame& o) {
 void DeviceFrame::clearTransients() {
     keys.clearEdges();
     mouseButtons.clearEdges();
+    hasMousePosition = false;
     mouseDelta = Vec2(0);
     wheel = 0;
     for (auto& p : pads)

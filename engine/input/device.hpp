@@ -30,6 +30,8 @@ struct DeviceFrame {
     bool keyboard = false, mouse = false;
     ButtonSet<KeyCount> keys;
     ButtonSet<MouseButtonCount> mouseButtons;
+    // The pointer was placed since the previous update; the input system keeps the newest
+    // placement, so a device that stopped reporting does not hold it against another.
     bool hasMousePosition = false;
     Vec2 mousePosition{0}; // screen pixels, origin bottom-left, y up
     Vec2 mouseDelta{0};    // pixels, y up
@@ -40,7 +42,7 @@ struct DeviceFrame {
 
     /// Adds another device's frame into this one.
     void merge(const DeviceFrame& o);
-    /// Drops what belongs to one frame only: edges, motion, wheel, landings.
+    /// Drops what belongs to one frame only: edges, motion, placement, wheel, landings.
     void clearTransients();
 
     PadFrame* pad(int id);

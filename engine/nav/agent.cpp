@@ -91,8 +91,14 @@ void NavMeshAgent::writePosition() {
     transform().setPosition(written_);
 }
 
+bool NavMeshAgent::isOnNavMesh() const {
+    mesh(); // a pending scene mesh is built and attaches this agent
+    return onMesh_;
+}
+
 bool NavMeshAgent::usable(const char* command) {
-    if (onMesh_ && mesh()) return true;
+    const NavMesh* m = mesh(); // first: it may attach this agent
+    if (onMesh_ && m) return true;
     if (!failureReported_)
         Log::error(str("NavMeshAgent on '", name(), "' ",
                        isActiveAndEnabled() ? "is not on the navigation mesh" : "is disabled", " (",

@@ -59,7 +59,7 @@ public:
     /// Moves to the mesh point nearest `p` and clears the path; false (nothing changes)
     /// when the agent is disabled or `p` has no mesh point near it.
     bool warp(const Vec3& p);
-    bool isOnNavMesh() const { return onMesh_; }
+    bool isOnNavMesh() const;
     /// The agent's point on the mesh (the transform is baseOffset above it).
     Vec3 meshPosition() const { return at_.position; }
     /// A path from the agent to `target` without following it.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 
 namespace eng {
 
@@ -18,6 +20,10 @@ NavGeometry staticColliders(Scene& scene, const NavMeshSurface& surface) {
     collectStaticGeometry(scene, static_cast<uint32_t>(surface.layerMask), g.verts, g.tris,
                           &g.areas);
     return g;
+}
+
+std::filesystem::path lastKeyFile(const std::filesystem::path& folder, const Scene& scene) {
+    return folder / (scene.name() + ".lastkey");
 }
 
 NavMeshSurface* findSurface(Scene& scene) {
@@ -42,7 +48,18 @@ NavMeshSystem::NavMeshSystem(std::filesystem::path cacheFolder)
 
 NavMeshSystem::~NavMeshSystem() = default;
 
+const NavMesh* NavMeshSystem::mesh() {
+    installPending();
+    return mesh_.get();
+}
+
 void NavMeshSystem::setMesh(std::unique_ptr<NavMesh> mesh) {
+    pending_ = nullptr;
+    prefetch_.reset();
+    install(std::move(mesh));
+}
+
+void NavMeshSystem::install(std::unique_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
     debugTriangles_.clear();
     for (NavMeshAgent* a : agents_)
@@ -68,9 +85,19 @@ Result<NavMeshData> NavMeshSystem::loadOrBake(const NavGeometry& g, const NavMes
 }
 
 Status NavMeshSystem::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+    pending_ = nullptr;
     const auto t0 = std::chrono::steady_clock::now();
     lastBuild_ = {};
     lastBuild_.key = navCacheKey(geometry, settings);
+    if (auto ready = takePrefetched(lastBuild_.key)) {
+        lastBuild_.fromCache = true;
+        lastBuild_.tiles = ready->tileCount();
+        lastBuild_.polys = ready->polyCount();
+        install(std::move(ready));
+        lastBuild_.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return Status::Ok();
+    }
     auto data = loadOrBake(geometry, settings, lastBuild_.key);
     if (!data) return data.status();
     auto mesh = NavMesh::create(std::move(data.value()));
@@ -87,7 +114,7 @@ Status NavMeshSystem::build(const NavGeometry& geometry, const NavMeshSettings& 
     if (!mesh) return mesh.status();
     lastBuild_.tiles = mesh.value()->tileCount();
     lastBuild_.polys = mesh.value()->polyCount();
-    setMesh(std::move(mesh.value()));
+    install(std::move(mesh.value()));
     lastBuild_.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return Status::Ok();
@@ -103,6 +130,54 @@ void NavMeshSystem::removeAgent(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::sceneLoaded(Scene& scene) {
+    pending_ = &scene;
+    prefetch(scene);
+}
+
+void NavMeshSystem::prefetch(Scene& scene) {
+    prefetch_.reset();
+    if (cacheFolder_.empty()) return;
+    unsigned long long key = 0;
+    std::ifstream in(lastKeyFile(cacheFolder_, scene));
+    if (!(in >> std::hex >> key)) return;
+    const NavMeshCache cache(cacheFolder_);
+    NavMeshSurface* surface = findSurface(scene);
+    if (!surface || !cache.contains(key)) return;
+    // Only files and the mesh's own memory: nothing of the scene is read off this thread.
+    prefetch_ = Prefetch{key, std::async(std::launch::async,
+                                         [cache, key, settings = surface->settings()]()
+                                             -> Result<std::unique_ptr<NavMesh>> {
+                                             auto data = cache.load(key, settings);
+                                             if (!data) return data.status();
+                                             return NavMesh::create(std::move(data.value()));
+                                         })};
+}
+
+std::unique_ptr<NavMesh> NavMeshSystem::takePrefetched(uint64_t key) {
+    if (!prefetch_) return nullptr;
+    Prefetch p = std::move(*prefetch_);
+    prefetch_.reset();
+    if (p.key != key) return nullptr; // the scene changed: built as without it
+    auto mesh = p.mesh.get();
+    return mesh ? std::move(mesh.value()) : nullptr; // a failed read is built again, reported
+}
+
+void NavMeshSystem::rememberKey(const Scene& scene, uint64_t key) const {
+    if (cacheFolder_.empty()) return;
+    std::ofstream out(lastKeyFile(cacheFolder_, scene), std::ios::trunc);
+    char text[24];
+    std::snprintf(text, sizeof(text), "%016llx\n", static_cast<unsigned long long>(key));
+    out << text;
+}
+
+void NavMeshSystem::installPending() {
+    if (!pending_) return;
+    Scene& scene = *pending_;
+    pending_ = nullptr; // the build below asks for the mesh again
+    buildFor(scene);
+}
+
+void NavMeshSystem::buildFor(Scene& scene) {
     NavMeshSurface* surface = findSurface(scene);
     if (!surface) {
         setMesh(nullptr);
@@ -112,10 +187,14 @@ void NavMeshSystem::sceneLoaded(Scene& scene) {
     if (Status s = build(geometry, surface->settings()); !s) {
         Log::error(str("scene '", scene.name(), "': ", s.message()));
         setMesh(nullptr);
+        return;
     }
+    rememberKey(scene, lastBuild_.key);
 }
 
 void NavMeshSystem::sceneUnloading(Scene&) {
+    pending_ = nullptr;
+    prefetch_.reset();
     mesh_.reset();
     debugTriangles_.clear();
 }

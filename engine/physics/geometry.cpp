@@ -34,8 +34,10 @@ void collectStaticGeometry(Scene& scene, uint32_t layerMask, std::vector<Vec3>& 
                            std::vector<int>& tris, std::vector<uint8_t>* areas) {
     for (GameObject* obj : scene.allObjects()) {
         if (!obj->activeInHierarchy()) continue;
-        for (Collider* c : obj->getAll<Collider>()) {
-            if (!bakesAsStatic(*c, layerMask)) continue;
+        for (const auto& component : obj->components()) {
+            // Read in place: a large scene has thousands of objects, most without a collider.
+            const auto* c = dynamic_cast<const Collider*>(component.get());
+            if (!c || !bakesAsStatic(*c, layerMask)) continue;
             size_t added = appendColliderTriangles(*c, verts, tris);
             if (areas) areas->insert(areas->end(), added, c->navArea == NavObstacle ? 0 : 1);
         }

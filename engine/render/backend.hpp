@@ -99,12 +99,15 @@ public:
     virtual Status setFullscreen(bool on) = 0;
     virtual void setVsync(bool on) = 0;
 
+    /// Keeps the next frame for readFrame instead of showing it. Backends that show frames
+    /// keep none otherwise: a screenshot draws the frame once more this way.
+    virtual void keepNextFrame() {}
     virtual void beginFrame() = 0;
     /// Also called between frames for one-off renders into a texture.
     virtual void drawView(const View& view) = 0;
     virtual void drawOverlay(const std::vector<const DrawList2D*>& lists) = 0;
     virtual void endFrame() = 0;
-    /// The last finished frame, rows bottom-up, RGBA.
+    /// The last finished frame (where frames are shown: if it was kept), rows bottom-up, RGBA.
     virtual Result<Image2D> readFrame() = 0;
 };
 

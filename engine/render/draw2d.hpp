@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng::render {
@@ -80,6 +81,8 @@ public:
     void submit(DrawList2D list) { lists_.push_back(std::move(list)); }
     const std::vector<DrawList2D>& lists() const { return lists_; }
     void clear() { lists_.clear(); }
+    /// Hands the lists over, leaving the queue empty.
+    std::vector<DrawList2D> take() { return std::exchange(lists_, {}); }
     static OverlayQueue& shared();
 
 private:

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
+#include <tuple>
 
 namespace eng::render::gl {
 
@@ -53,7 +54,8 @@ Painter::~Painter() {
     GLuint vaos[] = {emptyVao_, quadVao_};
     glDeleteVertexArrays(2, vaos);
     glDeleteTextures(1, &white_);
-    for (GLuint p : {meshProgram_, quadProgram_, skyProgram_, filterProgram_, overlayProgram_})
+    for (GLuint p :
+         {meshProgram_, quadProgram_, skyProgram_, filterProgram_, overlayProgram_, plainProgram_})
         glDeleteProgram(p);
 }
 
@@ -71,10 +73,14 @@ Status Painter::init(GlApi api) {
         if (!p) return p.status();
         *s.out = p.value();
     }
-    const std::string flat = std::string(shaders::header(api)) + "#define FLAT_2D\n";
-    auto p = buildProgram(flat.c_str(), shaders::quadVertex, shaders::quadFragment, "overlay");
-    if (!p) return p.status();
-    overlayProgram_ = p.value();
+    for (const auto& [out, defines, name] :
+         {std::tuple{&overlayProgram_, "#define FLAT_2D\n", "overlay"},
+          std::tuple{&plainProgram_, "#define FLAT_2D\n#define PLAIN\n", "plain overlay"}}) {
+        const std::string head = std::string(shaders::header(api)) + defines;
+        auto p = buildProgram(head.c_str(), shaders::quadVertex, shaders::quadFragment, name);
+        if (!p) return p.status();
+        *out = p.value();
+    }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
@@ -331,8 +337,9 @@ void Painter::meshes(const View& view) {
 
 void Painter::pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLuint tex,
                        const Vec3 corner[4], const Vec2 uv[4], const Color& color, const Vec4& clip,
-                       bool clipOn, bool coverage) {
-    if (runs.empty() || runs.back().texture != tex) runs.push_back({tex, GLint(out.size()), 0});
+                       bool clipOn, bool coverage, bool blend) {
+    if (runs.empty() || runs.back().texture != tex || runs.back().blend != blend)
+        runs.push_back({tex, GLint(out.size()), 0, blend});
     Color c = clamped(color);
     for (int k : {0, 1, 2, 0, 2, 3}) {
         out.push_back({{corner[k].x, corner[k].y, corner[k].z},
@@ -344,16 +351,22 @@ void Painter::pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLu
     runs.back().count += 6;
 }
 
-void Painter::drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<Run>& runs) {
+void Painter::drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<Run>& runs,
+                           const ListPrograms* programs) {
     if (verts.empty()) return;
     glBindVertexArray(quadVao_);
     streamData(GL_ARRAY_BUFFER, quadVbo_, quadCapacity_, verts.data(),
                verts.size() * sizeof(QuadVertex));
     glActiveTexture(GL_TEXTURE0);
+    bool blending = true;
     for (const Run& r : runs) {
+        // Blending and sampling cost every pixel: runs that need neither go without.
+        if (r.blend != blending) alphaBlending(blending = r.blend);
+        if (programs) glUseProgram(r.texture == white_ ? programs->plain : programs->textured);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
+    if (!blending) alphaBlending(true);
     glBindVertexArray(0);
 }
 
@@ -384,12 +397,12 @@ void Painter::quads(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void Painter::pushListQuad(const Quad2D& q) {
+void Painter::pushListQuad(const Quad2D& q, bool blend) {
     Vec3 corner[4];
     for (int k = 0; k < 4; ++k)
         corner[k] = Vec3(q.corner[k], 0);
     pushQuad(listVerts_, listRuns_, texture(q.texture), corner, q.uv, q.color,
-             Vec4(q.clipMin, q.clipMax), q.clip, q.alphaMask);
+             Vec4(q.clipMin, q.clipMax), q.clip, q.alphaMask, blend);
 }
 
 void Painter::listUniforms(GLuint program, const Mat4& viewProj) {
@@ -449,11 +462,17 @@ void Painter::screenLists(const std::vector<const DrawList2D*>& lists, Size wind
             covers_.push_back(i);
     listVerts_.clear();
     listRuns_.clear();
-    for (size_t i = 0; i < listQuads_.size(); ++i)
-        if (!hidden(i)) pushListQuad(*listQuads_[i]);
-    listUniforms(overlayProgram_,
-                 glm::ortho(0.f, float(window.width), 0.f, float(window.height), -1.f, 1.f));
-    drawQuadRuns(listVerts_, listRuns_);
+    for (size_t i = 0; i < listQuads_.size(); ++i) {
+        if (hidden(i)) continue;
+        // Only large quads change the blending: a state change costs more than small ones save.
+        const Quad2D& q = *listQuads_[i];
+        pushListQuad(q, q.reachArea() < CoverMinArea || !opaque(q));
+    }
+    const Mat4 pixels = glm::ortho(0.f, float(window.width), 0.f, float(window.height), -1.f, 1.f);
+    listUniforms(plainProgram_, pixels);
+    listUniforms(overlayProgram_, pixels);
+    const ListPrograms programs{overlayProgram_, plainProgram_};
+    drawQuadRuns(listVerts_, listRuns_, &programs);
 }
 
 void Painter::filter(const View& view, GLuint source, float aspect) {

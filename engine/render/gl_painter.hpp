@@ -52,6 +52,11 @@ private:
         GLuint texture;
         GLint first;
         GLsizei count;
+        bool blend = true; // false: every pixel of the run is opaque and overwrites
+    };
+    /// The programs a run of widget quads is drawn with: `plain` when the run has no texture.
+    struct ListPrograms {
+        GLuint textured, plain;
     };
 
     GpuMesh& gpuMesh(const Mesh& m);
@@ -66,11 +71,12 @@ private:
     GLuint texture(TextureId id);
     void useFog(GLuint program, const RenderSettings& s, bool on);
     void meshUniforms(const View& view);
-    void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<Run>& runs);
+    void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<Run>& runs,
+                      const ListPrograms* programs = nullptr);
     static void pushQuad(std::vector<QuadVertex>& out, std::vector<Run>& runs, GLuint texture,
                          const Vec3 corner[4], const Vec2 uv[4], const Color& color,
-                         const Vec4& clip, bool clipOn, bool coverage);
-    void pushListQuad(const Quad2D& q);
+                         const Vec4& clip, bool clipOn, bool coverage, bool blend = true);
+    void pushListQuad(const Quad2D& q, bool blend = true);
     /// Whether the quad overwrites what lies under it (upright, full alpha, opaque texture).
     bool opaque(const Quad2D& q);
     /// Whether a later cover overwrites every pixel of the screen quad `index`.
@@ -79,6 +85,7 @@ private:
 
     GLuint meshProgram_ = 0, quadProgram_ = 0, skyProgram_ = 0, filterProgram_ = 0;
     GLuint overlayProgram_ = 0; // the quad program without fog, for screen lists
+    GLuint plainProgram_ = 0;   // the same without a texture: quads of one colour
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0, white_ = 0;
     size_t quadCapacity_ = 0, instanceCapacity_ = 0;
     uint64_t frame_ = 0;

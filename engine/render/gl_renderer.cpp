@@ -6,8 +6,10 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <string>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace eng::render {
 
@@ -16,11 +18,13 @@ struct GlRenderer::State {
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
     std::unique_ptr<gl::Painter> painter; // made once the context exists, gone before it
-    gl::Target scene[2]; // the screen views at the 3D resolution, ping-ponged by filters
-    int current = 0;
-    gl::Target composite;        // window-sized when the 3D resolution differs: the image scaled
-    gl::Target* shown = nullptr; // holds the frame being finished (composite or a scene target)
-    gl::Target scratch;          // filter pass of render textures
+    // The screen views go straight into the frame when they can; they are drawn into these
+    // at the 3D resolution when it differs from the window's or a filter reads the image.
+    gl::Target scene[2];
+    int current = 0;    // of `scene`, the one holding the image so far
+    gl::Target kept;    // a frame kept for readFrame instead of shown
+    gl::Surface frame;  // where this frame is finished: the window, or `kept`
+    gl::Target scratch; // filter pass of render textures
     std::unordered_map<TextureId, gl::Target> textures;
     // The screen views wait until the 3D image is needed: when they match the last frame's,
     // the image kept from it is copied instead of drawing them again.
@@ -29,7 +33,8 @@ struct GlRenderer::State {
     gl::Target still; // the 3D image of `last`, once two frames in a row have matched
     bool stillValid = false;
     Size explicitRender{0, 0};
-    bool resolved = false, haveFrame = false;
+    bool resolved = false;
+    bool keepNext = false, keeping = false, haveKept = false;
 };
 
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
@@ -54,6 +59,17 @@ int largestTarget() {
     return std::min({MaxWindowSide, int(texture), int(buffer)});
 }
 
+// Without a display that answers, SDL falls back to video drivers that show nothing: a game
+// running in a window nobody can see. Those drivers are taken only when asked for by name.
+Status checkDisplay() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy") return Status::Ok();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(driver) != std::string::npos) return Status::Ok();
+    return Status::Error(str("no display to open a window on (SDL found only its '", driver,
+                             "' video driver, which shows nothing); --headless runs without one"));
+}
+
 // Some drivers hand out a context of the other flavour when the one asked for is missing;
 // drawing on it would fail later and less clearly.
 Status checkApi(GlApi api) {
@@ -72,7 +88,7 @@ GlRenderer::~GlRenderer() {
         s_->textures.clear();
         for (auto& t : s_->scene)
             t.release();
-        s_->composite.release();
+        s_->kept.release();
         s_->scratch.release();
         s_->still.release();
         s_->painter.reset();
@@ -88,6 +104,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Status::Error(std::string("SDL video does not start: ") + SDL_GetError());
     s.ownsVideo = true;
+    if (Status st = checkDisplay(); !st) return st;
     if (Status st = checkWindowSize(o.width, o.height, MaxWindowSide); !st) return st;
     const bool es = o.api == GlApi::Es;
     SDL_GL_ResetAttributes();
@@ -96,7 +113,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // views draw into their own targets
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // views draw straight into the window
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -171,45 +188,58 @@ void GlRenderer::setVsync(bool on) {
 
 // ---- frames -------------------------------------------------------------------------------
 
+void GlRenderer::keepNextFrame() {
+    s_->keepNext = true;
+}
+
 void GlRenderer::beginFrame() {
     State& s = *s_;
     SDL_GL_MakeCurrent(s.window, s.context);
     s.painter->tick();
-    Size r = renderSize();
-    for (auto& t : s.scene)
-        t.ensure(r.width, r.height);
-    s.scene[s.current].bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.keeping = std::exchange(s.keepNext, false);
+    Size win = windowSize();
+    s.frame = {0, win.width, win.height};
+    if (s.keeping) {
+        if (Status st = s.kept.ensure(win.width, win.height); st)
+            s.frame = s.kept.surface();
+        else
+            Log::error(st.message());
+    }
     s.resolved = false;
     s.pending.clear();
 }
 
 void GlRenderer::drawView(const View& view) {
     if (view.target) {
-        drawNow(view);
+        drawIntoTexture(view);
         return;
     }
     s_->pending.push_back(view);
 }
 
-void GlRenderer::drawNow(const View& view) {
-    State& s = *s_;
-    SDL_GL_MakeCurrent(s.window, s.context);
-    gl::Target* dst = &s.scene[s.current];
-    if (view.target) {
-        dst = &s.textures[view.target->texture];
-        if (Status st = dst->ensure(view.target->width, view.target->height); !st) {
-            Log::error(st.message());
-            return;
-        }
-    }
-    dst->bind();
+namespace {
+// Whether the view's clear writes every pixel's colour and depth.
+bool clearsAll(const View& v) {
+    return v.clear == ClearMode::Skybox || v.clear == ClearMode::SolidColor;
+}
+
+void clearBlack() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+float aspectOf(const gl::Surface& s) {
+    return float(s.width) / float(std::max(1, s.height));
+}
+} // namespace
+
+void GlRenderer::paint(const View& view, const gl::Surface& dst) {
+    dst.bind();
     const Color& bg = view.clearColor;
     switch (view.clear) {
-    case ClearMode::Skybox:
+    case ClearMode::Skybox: // the sky writes every pixel
         glClear(GL_DEPTH_BUFFER_BIT);
-        s.painter->sky(view);
+        s_->painter->sky(view);
         break;
     case ClearMode::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, 1);
@@ -221,93 +251,119 @@ void GlRenderer::drawNow(const View& view) {
     case ClearMode::Nothing:
         break;
     }
-    s.painter->meshes(view);
-    s.painter->quads(view);
-    s.painter->worldLists(view);
+    s_->painter->meshes(view);
+    s_->painter->quads(view);
+    s_->painter->worldLists(view);
+}
+
+void GlRenderer::drawIntoTexture(const View& view) {
+    State& s = *s_;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    gl::Target& dst = s.textures[view.target->texture];
+    if (Status st = dst.ensure(view.target->width, view.target->height); !st) {
+        Log::error(st.message());
+        return;
+    }
+    paint(view, dst.surface());
     if (!view.filters.any()) return;
-    float aspect = float(dst->width()) / float(std::max(1, dst->height()));
-    gl::Target& out = view.target ? s.scratch : s.scene[1 - s.current];
-    out.ensure(dst->width(), dst->height());
-    out.bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
-    s.painter->filter(view, dst->color(), aspect);
-    if (view.target)
-        gl::blit(out.framebuffer(), out.width(), out.height(), dst->framebuffer(), dst->width(),
-                 dst->height());
-    else
+    if (Status st = s.scratch.ensure(dst.width(), dst.height()); !st) {
+        Log::error(st.message());
+        return;
+    }
+    s.scratch.bind();
+    s.painter->filter(view, dst.color(), aspectOf(dst.surface()));
+    std::swap(dst, s.scratch); // the filtered image becomes the texture
+}
+
+gl::Surface GlRenderer::drawViews(Size size) {
+    State& s = *s_;
+    const bool filtered = std::any_of(s.pending.begin(), s.pending.end(),
+                                      [](const View& v) { return v.filters.any(); });
+    const gl::Surface& out = s.frame;
+    if (!filtered && size == Size{out.width, out.height}) {
+        out.bind();
+        if (s.pending.empty() || !clearsAll(s.pending.front())) clearBlack();
+        for (const View& v : s.pending)
+            paint(v, out);
+        return out;
+    }
+    for (auto& t : s.scene)
+        if (Status st = t.ensure(size.width, size.height); !st) {
+            Log::error(st.message());
+            return out;
+        }
+    s.scene[s.current].bind();
+    if (s.pending.empty() || !clearsAll(s.pending.front())) clearBlack();
+    for (const View& v : s.pending) {
+        paint(v, s.scene[s.current].surface());
+        if (!v.filters.any()) continue;
+        // The last view's filter writes the frame itself when the sizes agree.
+        const bool last = &v == &s.pending.back() && size == Size{out.width, out.height};
+        const gl::Surface dst = last ? out : s.scene[1 - s.current].surface();
+        dst.bind();
+        s.painter->filter(v, s.scene[s.current].color(), aspectOf(dst));
+        if (last) return out;
         s.current = 1 - s.current;
+    }
+    return s.scene[s.current].surface();
 }
 
 void GlRenderer::drawScreenViews() {
     State& s = *s_;
-    gl::Target& image = s.scene[s.current];
-    auto record = FrameRecord::of(s.pending, {image.width(), image.height()},
-                                  [&s](TextureId id) { return s.textures.count(id) > 0; });
+    const Size size = renderSize();
+    auto record =
+        FrameRecord::of(s.pending, size, [&s](TextureId id) { return s.textures.count(id) > 0; });
     const bool same = record && s.last && *record == *s.last && !s.pending.empty();
     if (same && s.stillValid) {
         for (const View& v : s.pending)
             s.painter->keep(v);
-        gl::blit(s.still.framebuffer(), s.still.width(), s.still.height(), image.framebuffer(),
-                 image.width(), image.height());
+        gl::blit(s.still.surface(), s.frame);
     } else {
-        for (const View& v : s.pending)
-            drawNow(v);
-        gl::Target& drawn = s.scene[s.current]; // filters may have moved to the other target
-        s.stillValid = same && s.still.ensure(drawn.width(), drawn.height()).ok();
+        const gl::Surface image = drawViews(size);
+        s.stillValid = same && s.still.ensure(size.width, size.height).ok();
+        // The still is taken before the widgets cover the image.
         if (s.stillValid)
-            gl::blit(drawn.framebuffer(), drawn.width(), drawn.height(), s.still.framebuffer(),
-                     s.still.width(), s.still.height());
+            gl::blit(image, s.still.surface());
         else
             s.still.release();
+        if (image != s.frame) gl::blit(image, s.frame);
     }
     s.last = std::move(record);
     s.pending.clear();
 }
 
 void GlRenderer::resolveScene() {
-    State& s = *s_;
-    if (s.resolved) return;
-    s.resolved = true;
+    if (s_->resolved) return;
+    s_->resolved = true;
     drawScreenViews();
-    gl::Target& from = s.scene[s.current];
-    Size win = windowSize();
-    if (from.width() == win.width && from.height() == win.height) {
-        s.shown = &from; // same size: the widgets draw straight onto the 3D image
-        s.composite.release();
-        return;
-    }
-    s.composite.ensure(win.width, win.height);
-    gl::blit(from.framebuffer(), from.width(), from.height(), s.composite.framebuffer(),
-             s.composite.width(), s.composite.height());
-    s.shown = &s.composite;
 }
 
 void GlRenderer::drawOverlay(const std::vector<const DrawList2D*>& lists) {
     resolveScene();
-    s_->shown->bind();
-    s_->painter->screenLists(lists, {s_->shown->width(), s_->shown->height()});
+    s_->frame.bind();
+    s_->painter->screenLists(lists, {s_->frame.width, s_->frame.height});
 }
 
 void GlRenderer::endFrame() {
     State& s = *s_;
     resolveScene();
-    Size win = windowSize();
-    gl::blit(s.shown->framebuffer(), s.shown->width(), s.shown->height(), 0, win.width, win.height);
+    s.haveKept = s.keeping;
+    if (s.keeping) return; // read, not shown
+    s.kept.release();
     SDL_GL_SwapWindow(s.window);
-    s.haveFrame = true;
-    // The next frame starts on the other scene target, so this one stays readable.
-    if (s.shown != &s.composite) s.current = 1 - s.current;
 }
 
 Result<Image2D> GlRenderer::readFrame() {
     State& s = *s_;
-    if (!s.haveFrame) return Status::Error("no frame has been drawn yet");
+    if (!s.haveKept)
+        return Status::Error("the last frame went to the window unkept: call keepNextFrame "
+                             "before drawing the frame to read");
     SDL_GL_MakeCurrent(s.window, s.context);
     Image2D img;
-    img.width = s.shown->width();
-    img.height = s.shown->height();
+    img.width = s.kept.width();
+    img.height = s.kept.height();
     img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.shown->framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.kept.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     for (size_t i = 3; i < img.rgba.size(); i += 4)

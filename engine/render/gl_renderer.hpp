@@ -1,8 +1,14 @@
 #pragma once
-// The window backend: an SDL2 window with an OpenGL 3.3 core context. Views render into an
-// off-screen target at the 3D resolution, image filters run per camera, the result is
-// scaled to the window, widgets draw on top at window pixels, and the finished frame is
-// kept for screenshots.
+// The window backend: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context.
+//
+// A frame is finished in the window's own framebuffer: the screen views draw straight into
+// it, and the widgets on top at window pixels. Only when the 3D resolution differs from the
+// window's, or an image filter has to read what a view drew, do the views go through an
+// off-screen target at the 3D resolution (the last filter pass still writes the window).
+// A frame whose 3D views match the last one's reuses the image kept from it (one copy).
+//
+// Frames shown in the window are not kept: a frame asked for with keepNextFrame is finished
+// in an off-screen target of the window's size instead, not shown, and readFrame reads it.
 #include "engine/render/backend.hpp"
 
 #include <memory>
@@ -10,6 +16,10 @@
 struct SDL_Window;
 
 namespace eng::render {
+
+namespace gl {
+struct Surface;
+}
 
 class GlRenderer : public RenderBackend {
 public:
@@ -27,6 +37,7 @@ public:
     Status setFullscreen(bool on) override;
     void setVsync(bool on) override;
 
+    void keepNextFrame() override;
     void beginFrame() override;
     void drawView(const View& view) override;
     void drawOverlay(const std::vector<const DrawList2D*>& lists) override;
@@ -38,7 +49,11 @@ public:
 private:
     GlRenderer();
     struct State;
-    void drawNow(const View& view);
+    /// The view's clear, world and world-space widgets into `dst`.
+    void paint(const View& view, const gl::Surface& dst);
+    void drawIntoTexture(const View& view);
+    /// The screen views at `size`; returns where their image is (the frame, or a target).
+    gl::Surface drawViews(Size size);
     void drawScreenViews();
     void resolveScene();
     std::unique_ptr<State> s_;

@@ -137,8 +137,12 @@ void main() {
     if (vFlags.x > 0.5 && (vLocal.x < vClip.x || vLocal.y < vClip.y ||
                            vLocal.x > vClip.z || vLocal.y > vClip.w))
         discard;
+#ifdef PLAIN
+    vec4 c = vColor; // the white texture: sampling it changes nothing
+#else
     vec4 t = texture(uTex, vUV);
     vec4 c = vFlags.y > 0.5 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+#endif
     if (c.a <= 0.0) discard;
 #ifndef FLAT_2D
     c.rgb = mix(uFogColor, c.rgb, fogFactor(distance(vWorld, uEye)));

@@ -89,9 +89,9 @@ Status Target::ensure(int width, int height) {
     return Status::Ok();
 }
 
-void Target::bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, w_, h_);
+void Surface::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
 }
 
 void Target::release() {
@@ -102,13 +102,12 @@ void Target::release() {
     w_ = h_ = 0;
 }
 
-void blit(GLuint fromFbo, int fromW, int fromH, GLuint toFbo, int toW, int toH) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fromFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFbo);
-    bool same = fromW == toW && fromH == toH;
-    glBlitFramebuffer(0, 0, fromW, fromH, 0, 0, toW, toH, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, toFbo);
+void blit(const Surface& from, const Surface& to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT,
+                      from.sameSize(to) ? GL_NEAREST : GL_LINEAR);
+    to.bind();
 }
 
 void streamData(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {

@@ -12,6 +12,15 @@ namespace eng::render::gl {
 Result<GLuint> buildProgram(const char* header, const char* vertex, const char* fragment,
                             const std::string& name);
 
+/// A framebuffer that passes draw into; framebuffer 0 is the window's.
+struct Surface {
+    GLuint fbo = 0;
+    int width = 0, height = 0;
+    void bind() const;
+    bool sameSize(const Surface& o) const { return width == o.width && height == o.height; }
+    bool operator==(const Surface&) const = default;
+};
+
 /// A colour texture with a depth buffer, drawn into through its framebuffer.
 class Target {
 public:
@@ -24,8 +33,9 @@ public:
 
     /// Allocates (or re-allocates when the size changed).
     Status ensure(int width, int height);
-    void bind() const;
+    void bind() const { surface().bind(); }
     void release();
+    Surface surface() const { return {fbo_, w_, h_}; }
     GLuint framebuffer() const { return fbo_; }
     GLuint color() const { return color_; }
     int width() const { return w_; }
@@ -36,8 +46,9 @@ private:
     int w_ = 0, h_ = 0;
 };
 
-/// Copies one target's colour into another (scaling linearly when the sizes differ).
-void blit(GLuint fromFbo, int fromW, int fromH, GLuint toFbo, int toW, int toH);
+/// Copies one surface's colour into another (scaling linearly when the sizes differ) and
+/// leaves `to` bound.
+void blit(const Surface& from, const Surface& to);
 
 /// Uploads `bytes` to a stream buffer, growing it as needed.
 void streamData(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes);

@@ -90,6 +90,10 @@ RenderTexture* RenderSystem::findRenderTexture(const std::string& name) {
 }
 
 Status RenderSystem::saveScreenshot(const std::string& path) {
+    if (backend_->presents()) {
+        backend_->keepNextFrame();
+        drawFrame(shownLists_);
+    }
     auto frame = backend_->readFrame();
     if (!frame) return frame.status();
     return writePng(path, frame.value());
@@ -279,7 +283,7 @@ RenderTexture* RenderSystem::targetOf(const Camera& cam) {
     return &createRenderTexture(cam.targetTexture, s.width, s.height);
 }
 
-View RenderSystem::buildView(Camera& cam) {
+View RenderSystem::buildView(Camera& cam, const std::vector<DrawList2D>& lists) {
     View v;
     v.view = cam.viewMatrix();
     v.projection = cam.projectionMatrix();
@@ -292,7 +296,7 @@ View RenderSystem::buildView(Camera& cam) {
     v.realTime = float(cam.gameObject().engine().clock().unscaledTime);
     v.target = targetOf(cam);
     cull(cam, v);
-    for (const DrawList2D& list : OverlayQueue::shared().lists())
+    for (const DrawList2D& list : lists)
         if (list.worldSpace && (uint32_t(cam.cullingMask) & uint32_t(list.cameraMask)))
             v.worldLists.push_back(&list);
     return v;
@@ -307,23 +311,30 @@ void RenderSystem::renderCamera(Camera& cam) {
     for (Renderer* r : variable_)
         if (r->isActiveAndEnabled()) r->prepare();
     refreshBounds();
-    View v = buildView(cam);
+    View v = buildView(cam, OverlayQueue::shared().lists());
     if (!v.target) return; // the screen is drawn whole in the render phase
     if (backend_->wantsViews()) backend_->drawView(v);
     ++v.target->renders;
 }
 
-void RenderSystem::drawScreenOverlays() {
-    std::vector<const DrawList2D*> lists;
-    for (const DrawList2D& l : OverlayQueue::shared().lists())
-        if (!l.worldSpace) lists.push_back(&l);
-    std::stable_sort(lists.begin(), lists.end(),
+void RenderSystem::drawScreenOverlays(const std::vector<DrawList2D>& lists) {
+    std::vector<const DrawList2D*> screen;
+    for (const DrawList2D& l : lists)
+        if (!l.worldSpace) screen.push_back(&l);
+    std::stable_sort(screen.begin(), screen.end(),
                      [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
-    backend_->drawOverlay(lists);
+    backend_->drawOverlay(screen);
 }
 
 void RenderSystem::renderPhase() {
     ++window_;
+    drawFrame(OverlayQueue::shared().lists());
+    shownLists_ = OverlayQueue::shared().take();
+    takeScheduledScreenshot();
+    if (backend_->presents()) limiter_.wait();
+}
+
+void RenderSystem::drawFrame(const std::vector<DrawList2D>& lists) {
     const bool culling = culls();
     if (culling) {
         for (Renderer* r : variable_)
@@ -349,15 +360,12 @@ void RenderSystem::renderPhase() {
             if (RenderTexture* t = targetOf(*c)) ++t->renders;
             continue;
         }
-        View v = buildView(*c);
+        View v = buildView(*c, lists);
         if (backend_->wantsViews()) backend_->drawView(v);
         if (v.target) ++v.target->renders;
     }
-    drawScreenOverlays();
+    drawScreenOverlays(lists);
     backend_->endFrame();
-    OverlayQueue::shared().clear();
-    takeScheduledScreenshot();
-    if (backend_->presents()) limiter_.wait();
 }
 
 } // namespace eng::render

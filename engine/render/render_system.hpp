@@ -78,7 +78,9 @@ public:
     RenderTexture* findRenderTexture(const std::string& name);
 
     // Screenshots.
-    /// Writes the last finished frame to a PNG file.
+    /// Writes the last frame to a PNG file. A window does not keep the frames it shows, so
+    /// the frame is drawn once more (the world as it is now, the last frame's widgets) into
+    /// a kept image: between two steps that is the frame the window shows.
     Status saveScreenshot(const std::string& path);
     /// Saves a screenshot right after the render of frame `frame` (the engine's count).
     void scheduleScreenshot(std::string path, uint64_t frame);
@@ -112,7 +114,9 @@ public:
     void boundsChanged(Renderer& r);
 
 private:
-    View buildView(Camera& cam);
+    /// Culls and draws every camera and the screen widgets `lists` as one frame.
+    void drawFrame(const std::vector<DrawList2D>& lists);
+    View buildView(Camera& cam, const std::vector<DrawList2D>& lists);
     /// The camera's render texture (made at the render size on first use), or null.
     RenderTexture* targetOf(const Camera& cam);
     void cull(Camera& cam, View& view);
@@ -123,7 +127,7 @@ private:
     bool culls() const { return backend_->wantsViews() || visibilityAsked_; }
     void chooseLights(View& view, const Frustum& frustum) const;
     FilterParams filtersFor(const Camera& cam) const;
-    void drawScreenOverlays();
+    void drawScreenOverlays(const std::vector<DrawList2D>& lists);
     void takeScheduledScreenshot();
 
     std::unique_ptr<RenderBackend> backend_;
@@ -146,6 +150,7 @@ private:
     std::map<std::string, RenderTexture> textures_;
     uint64_t window_ = 1; // visibility window: bumped at the start of every frame's render
     uint64_t renders_ = 0;
+    std::vector<DrawList2D> shownLists_; // the widgets of the last frame, for a screenshot
     std::string screenshotPath_;
     uint64_t screenshotFrame_ = 0;
     std::optional<Status> screenshotResult_;

@@ -27,13 +27,13 @@ float noise(float x, float z, int seed) {
     return math::lerpUnclamped(math::lerpUnclamped(a, b, fx), math::lerpUnclamped(c, d, fx), fz);
 }
 
-void give(Component& owner, Mesh mesh, const char* what) {
+void give(Component& owner, std::shared_ptr<const Mesh> mesh, const char* what) {
     auto* r = owner.get<MeshRenderer>();
     if (!r) {
         Log::warning(str(what, " on '", owner.name(), "' has no MeshRenderer to draw it"));
         return;
     }
-    r->setMesh(std::make_shared<const Mesh>(std::move(mesh)));
+    r->setMesh(std::move(mesh));
 }
 } // namespace
 
@@ -50,12 +50,21 @@ std::vector<float> TerrainMesh::resolvedHeights() const {
     return out;
 }
 
+void TerrainMesh::Prepare() {
+    mesh_ = std::make_shared<const Mesh>(
+        shapes::heightField(resolvedHeights(), columns, rows, cell));
+}
+
 void TerrainMesh::Awake() {
-    give(*this, shapes::heightField(resolvedHeights(), columns, rows, cell), "TerrainMesh");
+    give(*this, std::move(mesh_), "TerrainMesh");
+}
+
+void ExtrudedMesh::Prepare() {
+    mesh_ = std::make_shared<const Mesh>(shapes::extrude(outline, height));
 }
 
 void ExtrudedMesh::Awake() {
-    give(*this, shapes::extrude(outline, height), "ExtrudedMesh");
+    give(*this, std::move(mesh_), "ExtrudedMesh");
 }
 
 ENG_REGISTER(TerrainMesh)

@@ -1,5 +1,6 @@
 #pragma once
-// Components that build a mesh for the MeshRenderer on their object when they awake.
+// Components that build a mesh for the MeshRenderer on their object: built when they
+// prepare, handed over when they awake.
 #include "engine/core/reflect.hpp"
 #include "engine/render/mesh.hpp"
 
@@ -19,6 +20,7 @@ public:
     float noiseScale = 0.1f;
     int seed = 1;
 
+    void Prepare() override;
     void Awake() override;
     /// The heights used (given or generated).
     std::vector<float> resolvedHeights() const;
@@ -32,6 +34,9 @@ public:
             .field("noiseScale", &TerrainMesh::noiseScale)
             .field("seed", &TerrainMesh::seed);
     }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
 };
 
 /// A prism from an outline on XZ (walls, fences, rooftops as greybox).
@@ -41,11 +46,15 @@ public:
     std::vector<Vec2> outline;
     float height = 1;
 
+    void Prepare() override;
     void Awake() override;
 
     static void Reflect(ClassBuilder<ExtrudedMesh>& c) {
         c.field("outline", &ExtrudedMesh::outline).field("height", &ExtrudedMesh::height);
     }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
 };
 
 } // namespace eng::render

@@ -201,7 +201,9 @@ TEST_F(Story, GenerateTextFillsTheFieldsOfTheLanguageAndLeavesThemForAnUnknownIn
     h.lang->LangIndex = 0;
     h.GenerateText();
     for (const Fila& f : filas)
-        if (f.es) EXPECT_EQ(h.*f.campo, f.es);
+        if (f.es) {
+            EXPECT_EQ(h.*f.campo, f.es);
+        }
     for (int idioma : {1, 12, -1}) {
         h.lang->LangIndex = idioma;
         h.GenerateText();
@@ -485,7 +487,7 @@ TEST_F(Story, TheDeerSceneOpensTheRoadToSantoAntonioOnce) {
 TEST_F(Story, TheFirstAppearanceAndTheArrivalKeepToTheirStrictThresholds) {
     struct Caso {
         float x, z;
-        bool aparece;
+        bool aparece = false;
     } aparicion[] = {
         {672.5f, 1500}, {672.6f, 1500, true}, {700, 1530.2f}, {700, 1530.1f, true}, {650, 1545}};
     for (const Caso& c : aparicion) {
@@ -749,8 +751,9 @@ TEST_F(Story, TheSameFlagsDeriveTheSameWorldOnAFreshScene) {
         s().ComenzarHistoria();
         step(2);
         eng::Json otra = Mundo(s());
-        if (parte == 1) // the bridge's first line comes again after a load: its timers are new
+        if (parte == 1) { // the bridge's first line comes again after a load: its timers are new
             EXPECT_EQ(caja(), s().queMierda);
+        }
         // The tension music plays once, when the deer scene has just ended; what part 1 switched
         // on its way (the road's music and rocks, the ambush point the first appearance drew) is
         // not derived again in the parts after it.

@@ -53,7 +53,9 @@ TEST(TextData, MalformedFilesNameFileKeyAndLanguage) {
     } cases[] = {
         {"missing file", nullptr, nullptr, file.string() + ": cannot be read"},
         {"damaged JSON", nullptr, "{ \"intr\": [\"es\", }", "Talk.json:1: bad JSON", true},
-        {"bytes that are not UTF-8", nullptr, "{ \"intr\": [\"Espa\xf1a\"] }",
+        {"bytes that are not UTF-8", nullptr,
+         "{ \"intr\": [\"Espa\xf1"
+         "a\"] }",
          "Talk.json:1: bad JSON", true},
         {"not an object", nullptr, "[\"es\", \"en\"]",
          "Talk.json: expected an object of texts by key"},

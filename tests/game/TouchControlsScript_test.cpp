@@ -45,8 +45,9 @@ public:
         for (eng::ui::Image* c : touch->Controles()) {
             if (c->enabled()) out.insert(c->gameObject().name());
             for (eng::Transform* t : c->transform().children())
-                if (auto* simbolo = t->gameObject().get<eng::ui::Text>())
+                if (auto* simbolo = t->gameObject().get<eng::ui::Text>()) {
                     EXPECT_EQ(simbolo->enabled(), c->enabled()) << c->gameObject().name();
+                }
         }
         return out;
     }

@@ -1,12 +1,15 @@
 // The real window, drawn by Mesa's software renderer under Xvfb (ctest: render_xvfb).
 // Each case renders the greybox room fixture, writes a screenshot, reads the PNG back and
-// looks at the pixels, once on desktop OpenGL and once on OpenGL ES.
+// looks at the pixels, once on desktop OpenGL and once on OpenGL ES. The screenshots are
+// drawn apart from the frames the window shows; one case holds them against the X server's
+// copy of the window.
 #include "engine/core/engine.hpp"
 #include "engine/render/filters.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/png.hpp"
 #include "engine/render/render_system.hpp"
 #include "tests/engine/render/room_fixture.hpp"
+#include "tests/xvfb/window_pixels.hpp"
 
 #include <SDL.h>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +62,7 @@ protected:
         o.api = GetParam();
         auto gl = GlRenderer::create(o);
         ASSERT_TRUE(gl) << gl.status().message();
+        window = gl.value()->window();
         rs = &engine->addSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
         room = fixture::buildRoom(*engine);
         camera = room.camera;
@@ -76,7 +81,7 @@ protected:
         const char* keep = std::getenv("RENDER_XVFB_KEEP");
         std::filesystem::path dir = keep ? keep : std::filesystem::temp_directory_path().string();
         const char* api = GetParam() == GlApi::Es ? "_es" : "_gl";
-        auto path = dir / ("render_xvfb_" + name + api + ".png");
+        auto path = dir / ("render_xvfb_" + std::to_string(getpid()) + "_" + name + api + ".png");
         Status saved = rs->saveScreenshot(path.string());
         EXPECT_TRUE(saved) << saved.message();
         auto img = readPng(path.string());
@@ -92,6 +97,7 @@ protected:
     }
 
     std::unique_ptr<Engine> engine;
+    SDL_Window* window = nullptr;
     RenderSystem* rs = nullptr;
     fixture::Room room;
     Camera* camera = nullptr;
@@ -281,6 +287,46 @@ TEST_P(WindowTest, RenderScaleKeepsWindowPixels) {
     EXPECT_EQ(img.width, 1280);
     Pixel c = project(img, capsule->transform().position());
     EXPECT_GT(c.r, c.g + 0.15f);
+}
+
+TEST_P(WindowTest, TheWindowShowsWhatTheScreenshotReads) {
+    // The window's frames go straight to it; a screenshot draws the frame again into an
+    // image of its own. Both must agree to the pixel, on every path a frame takes.
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int frames;
+    };
+    Case cases[] = {
+        {"straight", [] {}, 2},
+        {"still", [] {}, 4}, // the world stands: the kept image is copied
+        {"filtered", [&] { camera->gameObject().addComponent<VignetteFilter>()->amount = 0.7f; },
+         2},
+        {"scaled", [&] { ASSERT_TRUE(rs->setResolution(640, 360, false)); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        for (int i = 0; i < c.frames; ++i) {
+            SDL_PumpEvents();
+            engine->step(1 / 60.f);
+        }
+        Image2D shown = test::windowPixels(window);
+        Image2D shot = run(0, std::string("shown_") + c.name);
+        ASSERT_EQ(shown.width, shot.width);
+        ASSERT_EQ(shown.height, shot.height);
+        int differ = 0, worst = 0;
+        for (size_t i = 0; i < shot.rgba.size(); i += 4)
+            for (size_t k = 0; k < 3; ++k) {
+                int d = std::abs(int(shown.rgba[i + k]) - int(shot.rgba[i + k]));
+                worst = std::max(worst, d);
+                differ += d > 0;
+            }
+        EXPECT_EQ(differ, 0) << "largest difference " << worst;
+        // Not an empty window on both sides: the capsule's red shows.
+        Pixel p = project(shown, capsule->transform().position());
+        EXPECT_GT(p.r, p.g + 0.1f);
+    }
 }
 
 TEST(WindowSize, ASizeTheWindowCannotTakeNamesTheAllowedRange) {

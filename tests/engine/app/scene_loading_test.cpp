@@ -172,13 +172,13 @@ TEST(BackgroundLoad, BuildsInSlicesWhileTheBootSceneKeepsRunning) {
         seen.push_back(op->progress());
         EXPECT_EQ(rig.engine->activeSceneName(), "Boot");
     }
-    // Two reads, seven objects, six components, two files let go: seventeen frames, each one
-    // a little further.
-    EXPECT_EQ(seen.size(), 17u);
-    EXPECT_EQ(long(rig.engine->clock().frameCount) - framesBefore, 17);
+    // Two reads, seven objects, six components' fields, the six prepared, two files let go:
+    // twenty-three frames, each one a little further.
+    EXPECT_EQ(seen.size(), 23u);
+    EXPECT_EQ(long(rig.engine->clock().frameCount) - framesBefore, 23);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 0.9f; }),
-              12);
+              18);
     EXPECT_FLOAT_EQ(seen.back(), 0.9f);
     op->setAllowActivation(true);
     rig.step();

@@ -174,9 +174,9 @@ TEST(SceneLoading, ABuildInSlicesRisesStepByStepToTheSceneOfABuildInOneGo) {
         seen.push_back(build.progress());
     ASSERT_TRUE(build.status().ok()) << build.status().message();
     EXPECT_FLOAT_EQ(build.progress(), 1);
-    // Two files read, four top-level objects, two components and the two files let go: ten
-    // slices, the last finishing.
-    ASSERT_EQ(seen.size(), 9u);
+    // Two files read, four top-level objects, two components' fields, the same two prepared
+    // and the two files let go: twelve slices, the last finishing.
+    ASSERT_EQ(seen.size(), 11u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(seen.front(), 0.f);
     EXPECT_LT(seen.back(), 1.f);
@@ -191,6 +191,50 @@ TEST(SceneLoading, ABuildInSlicesRisesStepByStepToTheSceneOfABuildInOneGo) {
     EXPECT_EQ(ids(sliced), ids(whole));
     EXPECT_EQ(sliced.findById("a")->get<test::AllTypes>()->other, sliced.findById("d"));
     EXPECT_EQ(sliced.findById("d")->get<test::AllTypes>()->other, sliced.findById("a"));
+}
+
+namespace {
+
+/// Notes its Prepare, whether the scene was live then, and the label it had read.
+class Preparer : public eng::Component {
+    ENG_COMPONENT(Preparer)
+public:
+    std::string label;
+    void Prepare() override {
+        test::journal().push_back(label + ":Prepare" +
+                                  (gameObject().scene().live() ? " (live)" : ""));
+    }
+    void Awake() override { test::journal().push_back(label + ":Awake"); }
+    static void Reflect(eng::ClassBuilder<Preparer>& c) { c.field("label", &Preparer::label); }
+};
+ENG_REGISTER(Preparer)
+
+} // namespace
+
+TEST(SceneLoading, ComponentsPrepareOnceWhileTheSceneIsBuiltAndAtAwakeWhenMadeLater) {
+    TempScenes t;
+    t.write("main.json", R"({"objects": [
+        {"id": "a", "components": [{"type": "Preparer", "label": "a"}]},
+        {"id": "off", "active": false, "components": [{"type": "Preparer", "label": "off"}]}]})");
+    eng::Engine engine(eng::EngineConfig{t.root});
+    auto scene = std::make_unique<eng::Scene>(engine, "main");
+    eng::SceneBuild build(engine.loader(), *scene, t.root / "scenes" / "main.json");
+    test::journal().clear();
+    while (!build.step(std::chrono::nanoseconds(0))) {
+    }
+    ASSERT_TRUE(build.status().ok()) << build.status().message();
+    // Fields first, and the inactive object's component too: it has its data already.
+    EXPECT_EQ(test::journal(), (std::vector<std::string>{"a:Prepare", "off:Prepare"}));
+    test::journal().clear();
+    engine.activateScene(std::move(scene));
+    EXPECT_EQ(test::journal(), std::vector<std::string>{"a:Awake"});
+    test::journal().clear();
+    engine.scene()->findById("off")->SetActive(true);
+    EXPECT_EQ(test::journal(), std::vector<std::string>{"off:Awake"}) << "prepared only once";
+    test::journal().clear();
+    auto* late = engine.scene()->findById("a")->addComponent<Preparer>();
+    EXPECT_EQ(test::journal(), (std::vector<std::string>{":Prepare (live)", ":Awake"}));
+    (void)late;
 }
 
 TEST(SceneLoading, MissingSceneAndBadNamesAreErrors) {

@@ -96,6 +96,23 @@ TEST(ScriptedInput, AnyKeyAndMouseAreFrameScoped) {
     EXPECT_EQ(Input::mousePosition(), eng::Vec2(100, 50));
 }
 
+TEST(ScriptedInput, ThePointerIsWhereTheLastDeviceToPlaceItPutIt) {
+    // A script drives the pointer in a window whose real mouse moved once and then lay still.
+    test::InputRig rig;
+    auto& real = rig.input.addDevice(std::make_unique<eng::ScriptedDevice>());
+    real.setMousePosition({640, 360});
+    rig.step();
+    EXPECT_EQ(Input::mousePosition(), eng::Vec2(640, 360));
+    rig.device.setMousePosition({227, 513});
+    rig.step();
+    EXPECT_EQ(Input::mousePosition(), eng::Vec2(227, 513));
+    rig.step(3);
+    EXPECT_EQ(Input::mousePosition(), eng::Vec2(227, 513)) << "kept while nothing moves it";
+    real.setMousePosition({10, 20});
+    rig.step();
+    EXPECT_EQ(Input::mousePosition(), eng::Vec2(10, 20));
+}
+
 TEST(ScriptedInput, DevicePresenceAndNeutralReadsWithoutSystem) {
     {
         test::InputRig rig;

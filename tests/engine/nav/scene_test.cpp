@@ -81,6 +81,88 @@ TEST_F(NavScene, LoadBakesWithTheSurfaceSettingsAndReloadReusesTheMesh) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A scene activated at a frame's end (as background loads do) gets its mesh at the start of
+// the next frame, in the input phase, before any Start; an agent woken with the scene attaches
+// then. Asked for earlier, the mesh is built at once.
+TEST_F(NavScene, MeshOfASceneActivatedAtFrameEndIsInstalledBeforeTheNextStart) {
+    writeScene("level", std::string(R"({ "id": "ground", "name": "Ground",
+      "components": [ { "type": "NavMeshSurface" } ] },)") +
+                            WalkerJson);
+    for (bool askEarly : {false, true}) {
+        SCOPED_TRACE(askEarly ? "asked before the next frame" : "left to the next frame");
+        auto built = engine->buildScene("level");
+        ASSERT_TRUE(built.ok()) << built.status().message();
+        engine->activateAtFrameEnd(std::move(built.value()));
+        engine->step(1.f / 60);
+        ASSERT_EQ(engine->scene()->name(), "level");
+        EXPECT_TRUE(nav->buildPending()) << "the wake's frame does not build the mesh";
+        if (askEarly) {
+            ASSERT_TRUE(agent()->setDestination(EastOfWall));
+            EXPECT_FALSE(nav->buildPending());
+            EXPECT_TRUE(agent()->hasPath());
+        }
+        std::vector<std::pair<FramePhase, bool>> pendingAt;
+        engine->setPhaseObserver([&](FramePhase p) {
+            if (p == FramePhase::Input || p == FramePhase::UiEvents || p == FramePhase::Start)
+                pendingAt.push_back({p, nav->buildPending()});
+        });
+        engine->step(1.f / 60);
+        engine->setPhaseObserver(nullptr);
+        const bool pendingAtInput = !askEarly;
+        EXPECT_EQ(pendingAt,
+                  (std::vector<std::pair<FramePhase, bool>>{{FramePhase::Input, pendingAtInput},
+                                                            {FramePhase::UiEvents, false},
+                                                            {FramePhase::Start, false}}));
+        EXPECT_TRUE(agent()->isOnNavMesh());
+        EXPECT_EQ(agent()->hasPath(), askEarly) << "the install does not attach twice";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The cache folder remembers each scene's last key, and an activation reads that mesh ahead
+// on a worker; the scene as gathered decides: a changed scene, or a remembered key that is
+// damaged or names no file, gets the mesh of its own geometry.
+TEST_F(NavScene, MeshReadAheadIsUsedOnlyWhenTheSceneGivesTheSameKey) {
+    writeScene("level", std::string(R"({ "id": "ground", "name": "Ground",
+      "components": [ { "type": "NavMeshSurface" } ] },)") +
+                            WalkerJson);
+    const auto lastKey = dir.path / "navcache" / "level.lastkey";
+    bool withIsland = true;
+    nav->setGeometrySource([&](Scene&, const NavMeshSurface&) {
+        NavGeometry g = fixtureGeometry();
+        if (!withIsland) g.addBox({-30, -0.25f, 0}, {8, 0.5f, 8});
+        return g;
+    });
+    ASSERT_TRUE(engine->loadSceneNow("level").ok());
+    ASSERT_TRUE(nav->mesh());
+    const uint64_t first = nav->lastBuild().key;
+    ASSERT_TRUE(std::filesystem::exists(lastKey));
+    struct Case {
+        const char* what;
+        bool withIsland;
+        const char* lastKeyText; // null: as the last build left it
+        bool fromCache;
+    } cases[] = {{"unchanged", true, nullptr, true},
+                 {"changed geometry", false, nullptr, false},
+                 {"back as it was", true, nullptr, true},
+                 {"damaged key file", true, "zz", true},
+                 {"key of no file", true, "00000000000000ab", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withIsland = c.withIsland;
+        if (c.lastKeyText) writeFile(lastKey, c.lastKeyText);
+        ASSERT_TRUE(engine->loadSceneNow("level").ok());
+        ASSERT_TRUE(nav->mesh());
+        EXPECT_EQ(nav->lastBuild().fromCache, c.fromCache);
+        EXPECT_EQ(nav->lastBuild().key == first, c.withIsland);
+        Vec3 out;
+        EXPECT_EQ(nav->mesh()->samplePosition({-30, 0, 0}, 0.3f, out), !c.withIsland)
+            << "the mesh is the scene's own";
+        EXPECT_TRUE(agent()->isOnNavMesh());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NavScene, SceneWithoutSurfaceHasNoMesh) {
     writeScene("level", R"({ "id": "ground", "name": "Ground",
       "components": [ { "type": "NavMeshSurface" } ] },)" +
