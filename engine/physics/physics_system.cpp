@@ -16,8 +16,13 @@ namespace eng {
 namespace {
 
 /// Simulation pairs: a rigid body against another body or against a static or controller
-/// collider, as the layer matrix allows. Triggers and the proxies of bodies never pair:
-/// triggers are found by the system's own pass, bodies collide through their compounds.
+/// collider, as the layer matrix allows, one of them dynamic or a controller. Triggers and
+/// the proxies of bodies never pair: triggers are found by the system's own pass, bodies
+/// collide through their compounds. A kinematic body never pairs with a static collider
+/// or another kinematic body: neither side moves the other and no collision event comes of
+/// it, and an item resting kinematic on the terrain would otherwise be met every step.
+/// A body's pairs are found again when it turns kinematic or dynamic (it re-enters the
+/// world).
 struct PairFilter : btOverlapFilterCallback {
     const PhysicsSystem* system = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -27,11 +32,13 @@ struct PairFilter : btOverlapFilterCallback {
         if (!ba && !bb) return false;
         if (ba && bb)
             return ba != bb && !ba->parts.empty() && !bb->parts.empty() &&
+                   !(ba->kinematic && bb->kinematic) &&
                    system->layersCollide(ba->rb->gameObject().layer(),
                                          bb->rb->gameObject().layer());
         BodyRecord* body = ba ? ba : bb;
         const ColliderProxy* p = proxyOf(ba ? b : a);
         if (!p || p->trigger || p->body || body->parts.empty()) return false;
+        if (body->kinematic && !p->collider->isController()) return false;
         return system->layersCollide(body->rb->gameObject().layer(), p->layer());
     }
 };
