@@ -160,6 +160,10 @@ PhysicsSystem::PhysicsSystem()
     // on one corner into the ground, and a deep contact keeps the side the box came from.
     // Bodies' boxes get the faces this needs in rigidbody.cpp.
     bt_->world.getDispatchInfo().m_enableSatConvex = true;
+    // A body at rest sleeps after half a second below the thresholds (Bullet waits two): the
+    // clipping above costs every awake body on the ground, and a scene's items all settle
+    // at once when it loads.
+    gDeactivationTime = 0.5f;
     watchChannel_ = Transform::openWatchChannel();
 }
 

@@ -1,5 +1,7 @@
 // The items placed in the main scene's world (scenes/items): after some seconds of play every
-// loose body lies on the terrain where it was put, none under it, and none was rescued.
+// loose body lies on the terrain where it was put, none under it, none was rescued, and
+// each is at rest: asleep, or made kinematic by its item (one rocking on the edge between
+// two terrain cells would cost every step).
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -54,5 +56,8 @@ TEST_F(PlacedItems, LooseItemsComeToRestOnTheTerrainAndAreNeverRescued) {
             << what << ": slid away from where it was put";
         EXPECT_LT(glm::length(it.object->get<eng::Rigidbody>()->velocity()), 0.05f)
             << what << ": still moving";
+        const eng::Rigidbody& body = *it.object->get<eng::Rigidbody>();
+        EXPECT_TRUE(body.IsSleeping() || body.isKinematic) // items still themselves once landed
+            << what << ": awake";
     }
 }
