@@ -121,6 +121,35 @@ void BM_FixedStep(benchmark::State& state) {
         b.engine.step(0.02f);
 }
 
+// One fixed step with 50 stone-sized continuous boxes thrown onto the height field again
+// every second: flights, landings on faces, edges and corners, and rest.
+void BM_FixedStepThrownItems(benchmark::State& state) {
+    BenchScene b;
+    eng::Scene& s = *b.engine.scene();
+    std::vector<eng::Rigidbody*> items;
+    for (int i = 0; i < 50; ++i) {
+        auto& g = s.createObject("stone");
+        g.transform().setLocalScale({0.18f, 0.14f, 0.16f});
+        g.addComponent<eng::BoxCollider>()->size = {1, 0.8f, 1};
+        auto* rb = g.addComponent<eng::Rigidbody>();
+        rb->mass = 0.8f;
+        rb->continuous = true;
+        items.push_back(rb);
+    }
+    auto throwAll = [&] {
+        for (eng::Rigidbody* rb : items) {
+            rb->transform().setPosition({b.uniform(-170, 170), 50, b.uniform(-170, 170)});
+            rb->transform().setEulerAngles({b.uniform(0, 360), b.uniform(0, 360), 0});
+            rb->setVelocity({b.uniform(-8, 8), b.uniform(-15, 0), b.uniform(-8, 8)});
+        }
+    };
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 50 == 0) throwAll();
+        b.engine.step(0.02f);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -137,4 +166,8 @@ BENCHMARK(BM_ControllerMove)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FixedStepThrownItems)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

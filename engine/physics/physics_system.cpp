@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/bullet_util.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/continuous.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/physics/proxies.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -102,6 +103,26 @@ public:
                 b->saveKinematicState(dt);
         }
     }
+    // Bullet's motion clamping skips compound shapes, and every body here is one.
+    void integrateTransforms(btScalar dt) override {
+        btTransform to;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& b = *m_nonStaticRigidBodies[i];
+            b.setHitFraction(1);
+            if (!b.isActive() || b.isStaticOrKinematicObject()) continue;
+            b.predictIntegratedTransform(dt, to);
+            const btScalar motion = (to.getOrigin() - b.getWorldTransform().getOrigin()).length2();
+            if (b.getCcdSquareMotionThreshold() > 0 && motion > b.getCcdSquareMotionThreshold()) {
+                const continuous::Hit hit = continuous::firstHit(*this, b, to);
+                if (hit.fraction < 1) {
+                    b.predictIntegratedTransform(dt * hit.fraction, to);
+                    const btVector3 v = b.getLinearVelocity();
+                    b.setLinearVelocity(v - std::min(v.dot(hit.normal), btScalar(0)) * hit.normal);
+                }
+            }
+            b.proceedToTransform(to);
+        }
+    }
     using btDiscreteDynamicsWorld::addRigidBody;
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
@@ -134,6 +155,15 @@ PhysicsSystem::PhysicsSystem()
     // Static colliders only move when we move them, and we update their bounds then.
     bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setGravity(bt::vec(gravity_));
+    // Boxes against triangles (terrain, meshes) by face clipping rather than by one closest
+    // point a step: a small box gets its whole face in contact at once instead of tipping
+    // on one corner into the ground, and a deep contact keeps the side the box came from.
+    // Bodies' boxes get the faces this needs in rigidbody.cpp.
+    bt_->world.getDispatchInfo().m_enableSatConvex = true;
+    // A body at rest sleeps after half a second below the thresholds (Bullet waits two): the
+    // clipping above costs every awake body on the ground, and a scene's items all settle
+    // at once when it loads.
+    gDeactivationTime = 0.5f;
     watchChannel_ = Transform::openWatchChannel();
 }
 

@@ -99,6 +99,7 @@ private:
     void watch(ColliderProxy& p, bool on);
     void applyBodySettings(BodyRecord& r);
     void configureBody(BodyRecord& r);
+    void dropFaces(BodyRecord& r);
     void rebuildCompound(BodyRecord& r);
     void updateCompoundPoses(BodyRecord& r);
     void placeProxy(ColliderProxy& p);

@@ -2,6 +2,7 @@
 #include "engine/physics/rigidbody.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/continuous.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/physics/proxies.hpp"
 
@@ -27,6 +28,21 @@ btVector3 localInertia(BodyRecord& r, float mass) {
     btVector3 inertia(0, 0, 0);
     if (!r.parts.empty()) r.compound->calculateLocalInertia(mass, inertia);
     return inertia;
+}
+
+// Boxes and hulls of dynamic bodies meet triangles by face clipping (PhysicsSystem), which
+// needs their faces. Static ones never meet triangles. Kinematic ones do, at every step as
+// they never sleep (an item put to rest on the terrain), and nothing pushes them out, so
+// they keep the cheaper closest-point test: the clipping builds a polyhedron of every
+// triangle it meets.
+bool hasFaces(const btCollisionShape& shape) {
+    return shape.isPolyhedral() &&
+           static_cast<const btPolyhedralConvexShape&>(shape).getConvexPolyhedron();
+}
+
+void giveFaces(btCollisionShape& shape) {
+    if (shape.isPolyhedral() && !hasFaces(shape))
+        static_cast<btPolyhedralConvexShape&>(shape).initializePolyhedralFeatures();
 }
 
 } // namespace
@@ -151,7 +167,7 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
     r.body = std::make_unique<btRigidBody>(info);
     r.body->setUserIndex(BodyKind);
     r.body->setUserPointer(&r);
-    r.body->setSleepingThresholds(0.1f, 0.1f);
+    r.body->setSleepingThresholds(0.1f, 0.25f);
     r.compound = std::make_unique<btCompoundShape>();
     r.pos = rb.transform().position();
     r.rot = rb.transform().rotation();
@@ -185,6 +201,16 @@ void PhysicsSystem::applyBodySettings(BodyRecord& r) {
     if (b.isInWorld()) dynamics().removeRigidBody(&b);
     configureBody(r);
     dynamics().addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (r.kinematic) dropFaces(r);
+}
+
+// Shapes are built without faces, so a part that has them is built again.
+void PhysicsSystem::dropFaces(BodyRecord& r) {
+    std::vector<ColliderProxy*> faced;
+    for (ColliderProxy* p : r.parts)
+        if (hasFaces(*p->built.shape)) faced.push_back(p);
+    for (ColliderProxy* p : faced)
+        rebuildShape(*p);
 }
 
 // Bullet sorts bodies into moving and static ones when they are added, so this runs while
@@ -193,6 +219,9 @@ void PhysicsSystem::configureBody(BodyRecord& r) {
     Rigidbody& rb = *r.rb;
     btRigidBody& b = *r.body;
     r.kinematic = rb.isKinematic;
+    if (!r.kinematic)
+        for (ColliderProxy* p : r.parts)
+            giveFaces(*p->built.shape);
     const float mass = r.kinematic ? 0.f : std::max(rb.mass, 1e-6f);
     b.setMassProps(mass, localInertia(r, mass));
     int flags = b.getCollisionFlags() &
@@ -206,11 +235,10 @@ void PhysicsSystem::configureBody(BodyRecord& r) {
     int bodyFlags = b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     b.setFlags(rb.useGravity ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     b.setGravity(rb.useGravity ? bt::vec(gravity_) : btVector3(0, 0, 0));
-    btVector3 centre;
-    btScalar radius = 0.1f;
-    b.getCollisionShape()->getBoundingSphere(centre, radius);
-    b.setCcdMotionThreshold(rb.continuous ? radius * 0.5f : 0.f);
-    b.setCcdSweptSphereRadius(rb.continuous ? radius * 0.4f : 0.f);
+    // Continuous bodies sweep their parts whenever a step could carry them half way through
+    // their thinnest part (continuous.hpp).
+    const float thinnest = continuous::thinnestHalfExtent(*b.getCollisionShape());
+    b.setCcdMotionThreshold(rb.continuous ? std::max(thinnest * 0.5f, 1e-3f) : 0.f);
     r.applied = settingsOf(rb);
 }
 
