@@ -2,6 +2,7 @@
 #include "engine/core/log.hpp"
 #include "physics_fixture.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -186,6 +187,29 @@ TEST(PhysicsCollisions, AThrownObjectMeetsAKinematicColliderAndItsTag) {
     EXPECT_EQ(rec.take(), (Events{"Collision:enemy"}));
     const float z = stone.transform().position().z;
     EXPECT_TRUE(z > 3.5f && z < 4.35f) << "stopped at the capsule's surface (4.5 - 0.2), z " << z;
+}
+
+TEST(PhysicsCollisions, KinematicBodiesMeetNoStaticColliderNorEachOtherUntilOneTurnsDynamic) {
+    World w;
+    Recorder& floorRec = *w.floor().gameObject().addComponent<Recorder>();
+    GameObject& crate = w.box("crate", {0, 0.5f, 0}, {1, 1, 1}).gameObject(); // on the floor
+    auto* crateBody = crate.addComponent<Rigidbody>();
+    crateBody->isKinematic = true;
+    Recorder& crateRec = *crate.addComponent<Recorder>();
+    GameObject& lid = w.box("lid", {0, 1.1f, 0}, {1, 0.2f, 1}).gameObject(); // on the crate
+    lid.addComponent<Rigidbody>()->isKinematic = true;
+    Recorder& lidRec = *lid.addComponent<Recorder>();
+    w.steps(20);
+    EXPECT_EQ(floorRec.take(), Events{});
+    EXPECT_EQ(crateRec.take(), Events{});
+    EXPECT_EQ(lidRec.take(), Events{});
+    // Made dynamic, the crate pairs again with both.
+    crateBody->isKinematic = false;
+    w.steps(20);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "held by the floor";
+    Events met = crateRec.take();
+    EXPECT_NE(std::find(met.begin(), met.end(), "Collision:floor"), met.end());
+    EXPECT_NE(std::find(met.begin(), met.end(), "Collision:lid"), met.end());
 }
 
 TEST(PhysicsTriggers, TheLayerMatrixKeepsLayersApart) {
