@@ -143,9 +143,10 @@ private:
 /// scene. First every file is read and parsed (one file a slice; a file, then its includes in
 /// order), then the top-level objects are built (one a slice, with its children), then the
 /// components' fields are read (one component a slice), then each component prepares
-/// (Component::Prepare, one a slice), and last the parsed files are let go (one a slice). A slice is never cut short, so the largest file's parse bounds the time of a
-/// step. The errors are those of SceneLoader::loadInto; the scene being built is not live, and
-/// a failed build leaves it to be dropped.
+/// (Component::Prepare, one a slice), and last the parsed files are let go (one a slice). A
+/// slice is never cut short, so the largest file's parse bounds the time of a step. The errors are
+/// those of SceneLoader::loadInto; the scene being built is not live, and a failed build leaves it
+/// to be dropped.
 class SceneBuild {
 public:
     SceneBuild(SceneLoader& loader, Scene& scene, const std::filesystem::path& file);

@@ -31,10 +31,8 @@ btVector3 localInertia(BodyRecord& r, float mass) {
 }
 
 // Boxes and hulls of dynamic bodies meet triangles by face clipping (PhysicsSystem), which
-// needs their faces. Static ones never meet triangles. Kinematic ones do, at every step as
-// they never sleep (an item put to rest on the terrain), and nothing pushes them out, so
-// they keep the cheaper closest-point test: the clipping builds a polyhedron of every
-// triangle it meets.
+// needs their faces. Static and kinematic ones never meet triangles (kinematic bodies do not
+// pair with static colliders), so they keep the closest-point test against other bodies.
 bool hasFaces(const btCollisionShape& shape) {
     return shape.isPolyhedral() &&
            static_cast<const btPolyhedralConvexShape&>(shape).getConvexPolyhedron();

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <string>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 

@@ -27,14 +27,6 @@ float noise(float x, float z, int seed) {
     return math::lerpUnclamped(math::lerpUnclamped(a, b, fx), math::lerpUnclamped(c, d, fx), fz);
 }
 
-void give(Component& owner, std::shared_ptr<const Mesh> mesh, const char* what) {
-    auto* r = owner.get<MeshRenderer>();
-    if (!r) {
-        Log::warning(str(what, " on '", owner.name(), "' has no MeshRenderer to draw it"));
-        return;
-    }
-    r->setMesh(std::move(mesh));
-}
 } // namespace
 
 std::vector<float> TerrainMesh::resolvedHeights() const {
@@ -50,21 +42,25 @@ std::vector<float> TerrainMesh::resolvedHeights() const {
     return out;
 }
 
-void TerrainMesh::Prepare() {
-    mesh_ = std::make_shared<const Mesh>(
-        shapes::heightField(resolvedHeights(), columns, rows, cell));
+void GeneratedMesh::Prepare() {
+    mesh_ = std::make_shared<const Mesh>(build());
 }
 
-void TerrainMesh::Awake() {
-    give(*this, std::move(mesh_), "TerrainMesh");
+void GeneratedMesh::Awake() {
+    auto* r = get<MeshRenderer>();
+    if (!r) {
+        Log::warning(str(className(), " on '", name(), "' has no MeshRenderer to draw it"));
+        return;
+    }
+    r->setMesh(std::move(mesh_));
 }
 
-void ExtrudedMesh::Prepare() {
-    mesh_ = std::make_shared<const Mesh>(shapes::extrude(outline, height));
+Mesh TerrainMesh::build() const {
+    return shapes::heightField(resolvedHeights(), columns, rows, cell);
 }
 
-void ExtrudedMesh::Awake() {
-    give(*this, std::move(mesh_), "ExtrudedMesh");
+Mesh ExtrudedMesh::build() const {
+    return shapes::extrude(outline, height);
 }
 
 ENG_REGISTER(TerrainMesh)

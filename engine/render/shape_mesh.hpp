@@ -1,6 +1,5 @@
 #pragma once
-// Components that build a mesh for the MeshRenderer on their object: built when they
-// prepare, handed over when they awake.
+// Components that make the mesh of the MeshRenderer on their object from their fields.
 #include "engine/core/reflect.hpp"
 #include "engine/render/mesh.hpp"
 
@@ -8,9 +7,23 @@
 
 namespace eng::render {
 
+/// A mesh made from the component's own fields: built when it prepares, handed to the
+/// object's MeshRenderer when it awakes.
+class GeneratedMesh : public Component {
+public:
+    void Prepare() override;
+    void Awake() override;
+
+protected:
+    virtual Mesh build() const = 0;
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+};
+
 /// A terrain height field. With `heights` empty the surface is rolling noise of
 /// `amplitude` metres from `seed` (stable for a seed).
-class TerrainMesh : public Component {
+class TerrainMesh : public GeneratedMesh {
     ENG_COMPONENT(TerrainMesh)
 public:
     int columns = 33, rows = 33;
@@ -20,8 +33,6 @@ public:
     float noiseScale = 0.1f;
     int seed = 1;
 
-    void Prepare() override;
-    void Awake() override;
     /// The heights used (given or generated).
     std::vector<float> resolvedHeights() const;
 
@@ -35,26 +46,23 @@ public:
             .field("seed", &TerrainMesh::seed);
     }
 
-private:
-    std::shared_ptr<const Mesh> mesh_;
+protected:
+    Mesh build() const override;
 };
 
 /// A prism from an outline on XZ (walls, fences, rooftops as greybox).
-class ExtrudedMesh : public Component {
+class ExtrudedMesh : public GeneratedMesh {
     ENG_COMPONENT(ExtrudedMesh)
 public:
     std::vector<Vec2> outline;
     float height = 1;
 
-    void Prepare() override;
-    void Awake() override;
-
     static void Reflect(ClassBuilder<ExtrudedMesh>& c) {
         c.field("outline", &ExtrudedMesh::outline).field("height", &ExtrudedMesh::height);
     }
 
-private:
-    std::shared_ptr<const Mesh> mesh_;
+protected:
+    Mesh build() const override;
 };
 
 } // namespace eng::render

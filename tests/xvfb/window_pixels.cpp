@@ -9,38 +9,6 @@
 
 namespace eng::test {
 
-namespace {
-
-int g_xErrors = 0;
-int countError(Display*, XErrorEvent*) {
-    ++g_xErrors;
-    return 0;
-}
-
-// A window the server has not mapped yet (a busy machine, a window made again for another
-// context) cannot be read; wait for it rather than read nothing.
-XImage* readWhenViewable(Display* d, Window w, XWindowAttributes& a) {
-    auto previous = XSetErrorHandler(countError);
-    XImage* x = nullptr;
-    for (int attempt = 0; attempt < 200 && !x; ++attempt) {
-        if (attempt) SDL_Delay(25);
-        SDL_PumpEvents();
-        XSync(d, False);
-        g_xErrors = 0;
-        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
-        x = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        XSync(d, False);
-        if (x && g_xErrors) {
-            XDestroyImage(x);
-            x = nullptr;
-        }
-    }
-    XSetErrorHandler(previous);
-    return x;
-}
-
-} // namespace
-
 render::Image2D windowPixels(SDL_Window* window) {
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
@@ -51,10 +19,13 @@ render::Image2D windowPixels(SDL_Window* window) {
         return {};
     }
     Display* d = wm.info.x11.display;
+    XSync(d, False);
     XWindowAttributes a;
-    XImage* x = readWhenViewable(d, wm.info.x11.window, a);
+    XGetWindowAttributes(d, wm.info.x11.window, &a);
+    XImage* x = XGetImage(d, wm.info.x11.window, 0, 0, unsigned(a.width), unsigned(a.height),
+                          AllPlanes, ZPixmap);
     if (!x) {
-        std::fprintf(stderr, "window pixels: the server did not show the window (map state %d)\n",
+        std::fprintf(stderr, "window pixels: the server gave no image (map state %d)\n",
                      a.map_state);
         return {};
     }

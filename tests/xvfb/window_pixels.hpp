@@ -7,7 +7,7 @@ struct SDL_Window;
 namespace eng::test {
 
 /// What the X server shows in the window, rows bottom-up like a screenshot; empty when the
-/// window is not an X11 one or the server did not show it within five seconds.
+/// window is not an X11 one or the server gives no image of it.
 render::Image2D windowPixels(SDL_Window* window);
 
 } // namespace eng::test
